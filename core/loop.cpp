@@ -1,0 +1,138 @@
+// Start-up sequence, the frame loop and its absolute 16 ms schedule.
+#include "core/loop.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/files.h"
+#include "core/log.h"
+#include "core/state.h"
+#include "core/window.h"
+#include "game/play_screen.h"
+#include "game/rules.h"
+#include "render/particles.h"
+#include "resources/assets.h"
+#include "resources/audio.h"
+#include "resources/pack.h"
+#include "screens/game_over.h"
+#include "screens/menu.h"
+
+std::uint32_t ms_until_at(std::uint32_t deadline, std::uint32_t now)
+{
+    return deadline > now ? deadline - now : 0;
+}
+
+std::uint32_t ms_until(std::uint32_t deadline)
+{
+    return ms_until_at(deadline, SDL_GetTicks());
+}
+
+static void load_sounds_and_music()
+{
+    load_music(menu_music, media_dir, "m2.ogg");
+    load_music(game_music, media_dir, "m1.ogg");
+    load_sound(explosion_sound, media_dir, "explosion.ogg");
+    load_sound(next_level_sound, media_dir, "nextlevel.ogg");
+    load_sound(falling_sound, media_dir, "spadanie.ogg");
+    load_sound(landed_sound, media_dir, "ulozone.ogg");
+    load_sound(great_score_sound, media_dir, "greatscore.ogg");
+    load_sound(bad_score_sound, media_dir, "badscore.ogg");
+}
+
+static void load_particle_effects()
+{
+    load_particle_effect(explosion_pool[0], "part1.dat");
+    setup_particle_effect(explosion_pool[0]);
+    load_particle_effect(stars_effect, "stars.dat");
+    setup_particle_effect(stars_effect);
+    stars_effect.emitter_x = 660;
+    stars_effect.emitter_y = 110;
+    for (int i = 1; i < explosion_slots; ++i)
+        explosion_pool[i] = explosion_pool[0];
+    for (int &timer : explosion_timers)
+        timer = 0;
+}
+
+void start_up(const char *program_path)
+{
+    program_directory(program_path);
+    settings_path = program_dir + "opt.dat";
+    program_directory(program_path);
+    scores_path = program_dir + "dex.dll";
+    media_dir = "media/";
+    open_log();
+    load_settings(settings);
+    set_audio_options(settings.music_off, settings.sound_off, 38, 128);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    open_display_and_audio("Kolvane", 800, 600, settings.fullscreen);
+    load_high_scores(high_scores);
+    load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
+    load_pack_index(msx_pack, "msx.pak", "msx.def");
+    load_assets();
+    load_sounds_and_music();
+    play_music(menu_music);
+    new_game();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    screen = "intro";
+    subscreen = "main";
+    fullscreen_changed = 0;
+    next_frame_ticks = SDL_GetTicks() + frame_ms;
+    play_mode.clear();
+    iconify_requested = 0;
+    load_particle_effects();
+}
+
+void run_frame()
+{
+    if (iconify_requested == 1) {
+        pause_state = 1;
+        iconify_requested = 0;
+        SDL_WM_IconifyWindow();
+    }
+    // Visible but without mouse or keyboard focus: the game stays paused.
+    if (read_app_state() == SDL_APPACTIVE)
+        pause_state = 1;
+
+    if (screen == "intro") {
+        SDL_ShowCursor(1);
+        menu_screen();
+    }
+    if (screen == "game")
+        play_screen_frame();
+    if (screen == "gameover")
+        game_over_screen();
+    if (screen == "koniecgry")
+        victory_screen();
+
+    SDL_GL_SwapBuffers();
+
+    if (fullscreen_regained() == 1) {
+        recreate_window("Kolvane", 1);
+        load_assets();
+    }
+}
+
+std::uint32_t next_wait(std::uint32_t now)
+{
+    const std::uint32_t wait = ms_until_at(next_frame_ticks, now);
+    next_frame_ticks += frame_ms;
+    return wait;
+}
+
+void wait_for_next_frame()
+{
+    SDL_Delay(next_wait(SDL_GetTicks()));
+}
+
+int run_game(const char *program_path)
+{
+    start_up(program_path);
+    while (running != 0) {
+        run_frame();
+        wait_for_next_frame();
+    }
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Start-up sequence, the frame loop and its absolute 16 ms schedule.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::uint32_t frame_ms = 16;
+
+// Milliseconds from now until deadline, 0 when the deadline has passed (unsigned ticks).
+std::uint32_t ms_until_at(std::uint32_t deadline, std::uint32_t now);
+std::uint32_t ms_until(std::uint32_t deadline);
+
+void start_up(const char *program_path);
+// One pass of the frame loop without its wait: pause requests, the screens, the swap,
+// the full-screen recovery.
+void run_frame();
+// The wait owed at tick now for the frame due at next_frame_ticks; moves the schedule
+// on by one frame. Frames are never skipped: after an overrun the waits are 0 until
+// the loop is back on its schedule.
+std::uint32_t next_wait(std::uint32_t now);
+// The wait at the end of a pass, then the schedule moves on by one frame.
+void wait_for_next_frame();
+int run_game(const char *program_path);

@@ -1,0 +1,22 @@
+// The entry point: finds the executable's own path and runs the game.
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "core/loop.h"
+
+// Started from PATH, the first argument is a bare name; the kernel's link to the running
+// executable gives its real path, so the game always finds its files beside itself.
+static std::string executable_path(const char *first_argument)
+{
+    char resolved[PATH_MAX];
+    if (realpath("/proc/self/exe", resolved))
+        return resolved;
+    return first_argument ? first_argument : "";
+}
+
+int main(int argc, char *argv[])
+{
+    const std::string path = executable_path(argc > 0 ? argv[0] : nullptr);
+    return run_game(path.c_str());
+}

@@ -1,0 +1,22 @@
+// The OpenGL window, the audio device and the fixed GL state under which everything is drawn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Stored by open_display_and_audio and recreate_window; recovery_state is reset by both.
+struct WindowState {
+    int width;
+    int height;
+    int fullscreen;
+    int recovery_state;
+};
+extern WindowState window_state;
+
+// Reads the application state (SDL_GetAppState); tests replace it to drive fullscreen_regained.
+extern std::uint8_t (*read_app_state)();
+
+void open_display_and_audio(const std::string &caption, int width, int height, int fullscreen);
+void recreate_window(const std::string &caption, int fullscreen);
+void apply_gl_state();
+int fullscreen_regained();

@@ -1,0 +1,54 @@
+// The well, the falling block, the game counters, the level table and the rules on them.
+#pragma once
+
+constexpr int well_columns = 20;
+constexpr int well_rows = 15;
+constexpr int column_slots = 16;  // rows stored per column; the 16th slot is never a square
+constexpr int level_count = 8;
+
+// cells: -1 empty, 0..15 colour code, code + 128 marked. Indexed [column][row].
+struct Board {
+    int cells[well_columns][column_slots];
+    int exploded[well_columns][column_slots];
+};
+
+// colours: top-left, top-right, bottom-right, bottom-left.
+struct FallingBlock {
+    int column;
+    int row;
+    int colours[4];
+    int split;  // 0 whole, 1 left half landed, 2 right half landed
+};
+
+struct GameState {
+    int level;
+    int score;
+    int explosions_left;
+    int drop_interval;
+    int drop_counter;
+    int countdown;
+    int play_frames;
+    int gravity_pending;
+    int key_repeat;
+    int explosion_frame;
+};
+
+extern const int explosions_needed[level_count];
+extern const int drop_intervals[level_count];
+
+// Reset by new_game; changed only by the rules and the play screen.
+extern Board board;
+extern FallingBlock block;
+extern GameState game;
+
+void new_game();
+void new_block();
+void rotate_colours_ccw();
+void rotate_colours_cw();
+void shift_left();
+void shift_right();
+void land_halves();
+int gravity_step();
+void mark_figures();
+void tick_countdown();
+void explode_marked();

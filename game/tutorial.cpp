@@ -1,0 +1,4 @@
+// The scripted tutorial.
+#include "game/tutorial.h"
+
+void tutorial_overlay() {}

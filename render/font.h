@@ -1,0 +1,41 @@
+// Bitmap fonts: metrics files, measuring, drawing and hit-testing a line of text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "render/sprite.h"
+
+constexpr int font_glyphs = 255;
+
+struct GlyphRect {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t width;
+    std::int32_t bottom;  // the bottom edge itself, not a height
+};
+
+// sheet.x and sheet.y are the pen; sheet.height is the line height.
+struct Font {
+    Sprite sheet;
+    std::string text_word;
+    float text_x;
+    float text_y;
+    float text_w;
+    float text_h;
+    std::int32_t glyph_count;
+    std::uint8_t char_map[font_glyphs];
+    std::int32_t advance[font_glyphs];
+    GlyphRect glyph_rects[font_glyphs];
+    std::int32_t space_width;
+    float scale_x;
+    float scale_y;
+};
+
+void load_font_metrics(Font &font, const std::string &file_name, int space_width);
+int text_width(Font &font, const std::string &text);
+void draw_text(Font &font, const std::string &text);
+bool text_hit(const Font &font, float px, float py);
+std::string int_to_text(int value);
+// Places the pen so that text is centred on centre_x at y: x = centre_x - width / 2.
+void centre_pen(Font &font, const std::string &text, int centre_x, float y);

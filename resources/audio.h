@@ -1,0 +1,43 @@
+// Sound effects and music: loading, the audio options and playback on fixed channels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+struct SoundEffect {
+    Mix_Chunk *chunk;
+};
+
+struct MusicTrack {
+    Mix_Music *music;
+    std::vector<unsigned char> data;  // pack bytes the mixer streams from; empty for a loose file
+};
+
+// The audio module's own copies of the options; changed only by set_audio_options.
+struct AudioOptions {
+    int music_disabled;
+    int sounds_disabled;
+    int music_volume;
+    int sound_volume;
+};
+extern AudioOptions audio_options;
+
+// Loaded once at start-up and never released.
+extern MusicTrack menu_music;
+extern MusicTrack game_music;
+extern SoundEffect explosion_sound;
+extern SoundEffect next_level_sound;
+extern SoundEffect falling_sound;
+extern SoundEffect landed_sound;
+extern SoundEffect great_score_sound;
+extern SoundEffect bad_score_sound;
+
+void load_sound(SoundEffect &effect, const std::string &folder, const std::string &name);
+void load_music(MusicTrack &track, const std::string &folder, const std::string &name);
+void set_audio_options(int music_off, int sound_off, int music_volume, int sound_volume);
+void play_music(const MusicTrack &track);
+void halt_music();
+void play_sound(const SoundEffect &effect, int channel, int loops);

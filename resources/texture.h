@@ -1,0 +1,8 @@
+// Turning a JPEG or PNG from the graphics pack or "media/" into an OpenGL texture.
+#pragma once
+
+#include <string>
+
+struct Sprite;
+
+void load_texture(Sprite &sprite, const std::string &folder, const std::string &name);

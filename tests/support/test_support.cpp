@@ -1,0 +1,74 @@
+// Helpers shared by the tests: temporary program directories, files, and a GL window.
+#include "tests/support/test_support.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/files.h"
+#include "core/window.h"
+
+TempDir::TempDir()
+{
+    char pattern[] = "/tmp/kolvane-test-XXXXXX";
+    const char *made = mkdtemp(pattern);
+    path = std::string(made ? made : "/tmp") + "/";
+    program_dir = path;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void write_file(const std::string &path, const std::string &contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string read_whole_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool file_exists(const std::string &path)
+{
+    return std::filesystem::exists(path);
+}
+
+void open_test_window()
+{
+    static bool opened = false;
+    if (!opened) {
+        opened = true;
+        open_display_and_audio("Kolvane", 800, 600, 0);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glColor4f(1, 1, 1, 1);
+}
+
+void clear_test_window()
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0.5f);
+}
+
+Rgba read_screen_pixel(int x, int y)
+{
+    std::uint8_t p[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, 600 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2], p[3]};
+}

@@ -1,0 +1,30 @@
+// Helpers shared by the tests: temporary program directories, files, and a GL window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A fresh empty directory that becomes program_dir (with its trailing separator).
+struct TempDir {
+    std::string path;  // ends with '/'
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+};
+
+void write_file(const std::string &path, const std::string &contents);
+std::string read_whole_file(const std::string &path);
+bool file_exists(const std::string &path);
+
+// Opens the 800 x 600 window with the game's GL state (once per process; needs DISPLAY)
+// and sets the drawing state that load_assets sets, without loading any picture.
+void open_test_window();
+// Clears the colour buffer to opaque black.
+void clear_test_window();
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+// The back buffer's pixel at screen position (x, y), origin top-left.
+Rgba read_screen_pixel(int x, int y);
