@@ -1,4 +1,115 @@
-// Texture loading.
+// Turning a JPEG or PNG from the graphics pack or "media/" into an OpenGL texture.
 #include "resources/texture.h"
 
-void load_texture(Sprite &, const std::string &, const std::string &) {}
+#include <SDL.h>
+#include <SDL_image.h>
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "core/files.h"
+#include "core/log.h"
+#include "render/sprite.h"
+#include "resources/pack.h"
+
+// A pack with entries answers every name; the loose file is used only when the pack is empty.
+static SDL_Surface *decode_image(const std::string &folder, const std::string &name)
+{
+    if (gfx_pack.entry_count == 0)
+        return IMG_Load((program_dir + folder + name).c_str());
+    std::vector<unsigned char> bytes = read_pack_entry(gfx_pack, find_pack_entry(gfx_pack, name));
+    if (bytes.empty())
+        return nullptr;
+    return IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
+
+static int power_of_two_at_least(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+static bool fits_texture_limit(const SDL_Surface *image)
+{
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    return image->w <= max_size && image->h <= max_size;
+}
+
+// The image at the top-left of a zeroed (transparent black) RGBA surface of the given size.
+// Per-surface alpha is switched off first so that the blit copies the image's own alpha
+// instead of blending with it; an image without alpha arrives fully opaque.
+static SDL_Surface *pad_to_rgba(SDL_Surface *image, int texture_width, int texture_height)
+{
+    // Bytes red, green, blue, alpha in memory on a little-endian machine.
+    SDL_Surface *rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, texture_width, texture_height, 32,
+                                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (!rgba)
+        return nullptr;
+    if (image->flags & SDL_SRCALPHA)
+        SDL_SetAlpha(image, 0, image->format->alpha);
+    SDL_Rect area = {0, 0, static_cast<Uint16>(image->w), static_cast<Uint16>(image->h)};
+    SDL_Rect at = {0, 0, 0, 0};
+    SDL_BlitSurface(image, &area, rgba, &at);
+    return rgba;
+}
+
+// Uploads the pixels as a new texture with linear filtering and clamped edges, left bound.
+// Returns 0 when GL could not allocate it.
+static GLuint upload_texture(const SDL_Surface *rgba)
+{
+    while (glGetError() != GL_NO_ERROR) {
+        // drop errors left by earlier drawing, so the check below sees only this upload
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        return 0;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    return texture;
+}
+
+// Makes the texture and fills the sprite; false (sprite untouched) when the image is too
+// large for GL or its surface or texture cannot be allocated.
+static bool make_texture(Sprite &sprite, SDL_Surface *image)
+{
+    if (!fits_texture_limit(image))
+        return false;
+    const int texture_width = power_of_two_at_least(image->w);
+    const int texture_height = power_of_two_at_least(image->h);
+    SDL_Surface *rgba = pad_to_rgba(image, texture_width, texture_height);
+    if (!rgba)
+        return false;
+    const GLuint texture = upload_texture(rgba);
+    SDL_FreeSurface(rgba);
+    if (texture == 0)
+        return false;
+    sprite.image_width = image->w;
+    sprite.image_height = image->h;
+    sprite.texture_width = texture_width;
+    sprite.texture_height = texture_height;
+    sprite.texture = texture;
+    sprite_reset(sprite);
+    return true;
+}
+
+// The log names the texture by the name asked for, also when the pack answered with
+// another entry.
+void load_texture(Sprite &sprite, const std::string &folder, const std::string &name)
+{
+    SDL_Surface *image = decode_image(folder, name);
+    const bool made = image && make_texture(sprite, image);
+    if (image)
+        SDL_FreeSurface(image);
+    log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
+}
