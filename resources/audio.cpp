@@ -1,5 +1,12 @@
-// Sound effects and music.
+// Sound effects and music: loading from the sound pack or loose files, the audio options, playback.
 #include "resources/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "core/files.h"
+#include "core/log.h"
+#include "resources/pack.h"
 
 AudioOptions audio_options;
 MusicTrack menu_music;
@@ -11,9 +18,104 @@ SoundEffect landed_sound;
 SoundEffect great_score_sound;
 SoundEffect bad_score_sound;
 
-void load_sound(SoundEffect &, const std::string &, const std::string &) {}
-void load_music(MusicTrack &, const std::string &, const std::string &) {}
-void set_audio_options(int, int, int, int) {}
-void play_music(const MusicTrack &) {}
-void halt_music() {}
-void play_sound(const SoundEffect &, int, int) {}
+// The music play_music last started, so that a reload knows whether it streams from the
+// buffer about to be released.
+static Mix_Music *started_music = nullptr;
+
+// A stream over the bytes, or none (with SDL's error text set) when there are none.
+static SDL_RWops *memory_stream(std::vector<unsigned char> &bytes)
+{
+    if (bytes.empty()) {
+        SDL_SetError("Empty or unreadable pack entry");
+        return nullptr;
+    }
+    return SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// The mixer closes the stream itself; a stream that could not be opened keeps SDL's error text.
+static Mix_Chunk *decode_sample(SDL_RWops *stream)
+{
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
+
+// The type is given rather than detected: detection leaks the stream on data shorter than its
+// magic, and every music of the game is Ogg.
+static Mix_Music *open_music(SDL_RWops *stream)
+{
+    return stream ? Mix_LoadMUSType_RW(stream, MUS_OGG, 1) : nullptr;
+}
+
+void load_sound(SoundEffect &effect, const std::string &folder, const std::string &name)
+{
+    const std::string path = program_dir + folder + name;
+    if (msx_pack.entry_count == 0) {
+        effect.chunk = decode_sample(SDL_RWFromFile(path.c_str(), "rb"));
+    } else {
+        std::vector<unsigned char> bytes = read_pack_entry(msx_pack, find_pack_entry(msx_pack, name));
+        effect.chunk = decode_sample(memory_stream(bytes));
+    }
+    if (effect.chunk)
+        log_stream << "Mix_LoadWAV " << name << " OK\n";
+    else
+        log_stream << "Mix_LoadWAV " << name << " " << SDL_GetError() << "\n";
+}
+
+// Stops the track if it is the music playing, frees its handle and its pack bytes.
+static void release_music(MusicTrack &track)
+{
+    if (track.music && track.music == started_music) {
+        Mix_HaltMusic();
+        started_music = nullptr;
+    }
+    // Mended on purpose: the old handle streams from the bytes released here, so it is freed
+    // with them instead of being left behind pointing at freed memory.
+    if (track.music)
+        Mix_FreeMusic(track.music);
+    track.music = nullptr;
+    std::vector<unsigned char>().swap(track.data);
+}
+
+void load_music(MusicTrack &track, const std::string &folder, const std::string &name)
+{
+    const std::string path = program_dir + folder + name;
+    release_music(track);
+    if (msx_pack.entry_count == 0) {
+        track.music = open_music(SDL_RWFromFile(path.c_str(), "rb"));
+    } else {
+        // The mixer streams from these bytes while the music plays: they live in the track.
+        track.data = read_pack_entry(msx_pack, find_pack_entry(msx_pack, name));
+        track.music = open_music(memory_stream(track.data));
+    }
+    if (track.music)
+        log_stream << "Mix_LoadMUS " << name << " OK\n";
+    else
+        log_stream << "Mix_LoadMUS " << name << " " << SDL_GetError() << "\n";
+}
+
+void set_audio_options(int music_off, int sound_off, int music_volume, int sound_volume)
+{
+    audio_options.music_disabled = music_off;
+    audio_options.sounds_disabled = sound_off;
+    audio_options.music_volume = music_volume;
+    audio_options.sound_volume = sound_volume;
+    Mix_HaltChannel(-1);
+}
+
+void play_music(const MusicTrack &track)
+{
+    if (audio_options.music_disabled == 0 && Mix_PlayMusic(track.music, -1) == 0)
+        started_music = track.music;
+    Mix_VolumeMusic(audio_options.music_volume);
+}
+
+void halt_music()
+{
+    Mix_HaltMusic();
+}
+
+void play_sound(const SoundEffect &effect, int channel, int loops)
+{
+    if (audio_options.sounds_disabled == 0)
+        Mix_PlayChannelTimed(channel, effect.chunk, loops, -1);
+    Mix_Volume(channel, audio_options.sound_volume);
+}
