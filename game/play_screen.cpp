@@ -1,5 +1,293 @@
-// The play screen.
+// The play screen: one frame of the game, its pause, its counter column and its still picture.
 #include "game/play_screen.h"
 
-void play_screen_frame() {}
-void draw_hud() {}
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <string>
+
+#include "core/files.h"
+#include "core/state.h"
+#include "game/rules.h"
+#include "game/tutorial.h"
+#include "render/font.h"
+#include "render/particles.h"
+#include "render/sprite.h"
+#include "resources/assets.h"
+#include "resources/audio.h"
+#include "screens/menu.h"
+
+static void set_white()
+{
+    glColor4f(1, 1, 1, 1);
+}
+
+// The star field behind the well, clipped to the well's area (GL window coordinates, origin
+// bottom-left: x 16 to 655, y 102 to 581 on screen). A still picture draws it unmoved.
+static void draw_star_field(bool advance)
+{
+    if (settings.effects_off == 1)
+        return;
+    glScissor(16, 18, 640, 480);
+    glEnable(GL_SCISSOR_TEST);
+    if (advance)
+        step_particle_effect(stars_effect);
+    draw_particle_effect(stars_effect, particle2_sprite);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+static void draw_tile(int colour, float x, float y)
+{
+    tiles_sprite.x = x;
+    tiles_sprite.y = y;
+    sprite_draw_frame(tiles_sprite, colour, false);
+}
+
+// Every square of the well; a marked square shows its base colour, translucent.
+static void draw_well()
+{
+    for (int x = 0; x < well_columns; ++x) {
+        for (int y = 0; y < well_rows; ++y) {
+            const int cell = board.cells[x][y];
+            if (cell == -1)
+                continue;
+            if (cell > 127) {
+                glColor4f(1, 1, 1, 0.7f);
+                draw_tile(cell - 128, 18 + 32 * x, 102 + 32 * y);
+                set_white();
+            } else {
+                draw_tile(cell, 18 + 32 * x, 102 + 32 * y);
+            }
+        }
+    }
+}
+
+// A dim glow added to the picture, centred on the block.
+static void draw_glow()
+{
+    glColor4f(0.2f, 0.3f, 0.0f, 0.6f);
+    glow_sprite.width = 512;
+    glow_sprite.height = 512;
+    glow_sprite.x = 32 * block.column - 206;
+    glow_sprite.y = 32 * block.row - 122;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    sprite_draw(glow_sprite, false);
+    set_white();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Only the halves still falling: a landed half is already part of the well.
+static void draw_falling_block()
+{
+    const float left = 18 + 32 * block.column;
+    const float top = 102 + 32 * block.row;
+    if (block.split != 1) {
+        draw_tile(block.colours[0], left, top);
+        draw_tile(block.colours[3], left, top + 32);
+    }
+    if (block.split != 2) {
+        draw_tile(block.colours[1], left + 32, top);
+        draw_tile(block.colours[2], left + 32, top + 32);
+    }
+}
+
+static void draw_pause_message()
+{
+    bobcat36.scale_x = 1.0f;
+    bobcat36.scale_y = 1.0f;
+    draw_centred(bobcat36, "pause... press any key to continue", 400, 10);
+}
+
+// Mended on purpose: the pause used to look again at the type of the last event it had taken
+// when no new one was pending, so a stale key release could count twice. It now acts only on an
+// event taken in this frame; a release followed by a press still ends the pause.
+static void pause_branch()
+{
+    draw_pause_message();
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return;
+    if (event.type == SDL_KEYUP)
+        pause_state = 2;
+    if (event.type == SDL_QUIT)
+        running = 0;
+    if (pause_state == 2 && event.type == SDL_KEYDOWN) {
+        pause_state = 0;
+        game.key_repeat = -10;  // held keys wait 14 frames after the pause
+    }
+}
+
+// At most one event, and none in drop mode, where events wait in SDL's queue.
+static void take_play_event()
+{
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return;
+    if (event.type == SDL_QUIT) {
+        running = 0;
+    } else if (event.type == SDL_MOUSEMOTION) {
+        mouse_x = event.motion.x;
+        mouse_y = event.motion.y;
+    } else if (event.type == SDL_KEYDOWN && play_mode.empty()) {
+        if (event.key.keysym.sym == SDLK_UP)
+            rotate_colours_ccw();
+        else if (event.key.keysym.sym == SDLK_DOWN)
+            rotate_colours_cw();
+    }
+}
+
+// Escape's held entry is forgotten so that the main menu, whose own Escape quits, does not see it.
+static void leave_to_menu(Uint8 *keys)
+{
+    fullscreen_changed = 0;
+    screen = "intro";
+    subscreen = "main";
+    halt_music();
+    play_music(menu_music);
+    keys[SDLK_ESCAPE] = 0;
+}
+
+static void drop_block()
+{
+    subscreen = "spada_klocek";
+    play_sound(falling_sound, 2, 0);
+}
+
+// Held keys act once every 4 frames; a half-landed block drops its other half at once.
+static void held_keys(const Uint8 *keys)
+{
+    if (keys[SDLK_p])
+        pause_state = 1;
+    game.key_repeat = 0;
+    if (block.split != 0) {
+        subscreen = "spada_klocek";
+        return;
+    }
+    if (keys[SDLK_LEFT])
+        shift_left();
+    if (keys[SDLK_RIGHT])
+        shift_right();
+    if (keys[SDLK_SPACE] && block.row != 0)
+        drop_block();
+}
+
+// One frame of play; returns whether Escape left for the menu in it.
+static bool running_branch()
+{
+    game.play_frames += 1;
+    if (game.gravity_pending == 1) {
+        game.gravity_pending = gravity_step();
+        if (game.gravity_pending == 0)
+            mark_figures();
+    }
+    if (subscreen == "spada_klocek") {
+        block.row += 1;
+        game.drop_counter = game.drop_interval;
+    }
+    draw_well();
+    if (game.drop_counter == 0) {
+        block.row += 1;
+        game.drop_counter = game.drop_interval;
+    } else {
+        game.drop_counter -= 1;
+    }
+    if (subscreen.empty())
+        take_play_event();
+
+    Uint8 *keys = SDL_GetKeyState(nullptr);
+    if (keys[SDLK_BACKQUOTE])
+        iconify_requested = 1;
+    const bool left_for_menu = keys[SDLK_ESCAPE] != 0;
+    if (left_for_menu)
+        leave_to_menu(keys);
+
+    if (game.key_repeat > 3 && play_mode.empty())
+        held_keys(keys);
+    game.key_repeat += 1;
+
+    draw_glow();
+    draw_falling_block();
+    land_halves();
+    tick_countdown();
+    return left_for_menu;
+}
+
+// Frames 0 to 30 of the explosion sheet on every removed square; the flags clear after the last.
+static void draw_explosion_animation()
+{
+    if (game.explosion_frame > 30)
+        return;
+    for (int x = 0; x < well_columns; ++x) {
+        for (int y = 0; y < well_rows; ++y) {
+            if (board.exploded[x][y] != 1)
+                continue;
+            explosion_sprite.x = 2 + 32 * x;
+            explosion_sprite.y = 86 + 32 * y;
+            sprite_draw_frame(explosion_sprite, game.explosion_frame, false);
+        }
+    }
+    game.explosion_frame += 1;
+    if (game.explosion_frame == 31) {
+        for (auto &column : board.exploded)
+            for (int &flag : column)
+                flag = 0;
+    }
+}
+
+void play_screen_frame()
+{
+    set_white();
+    sprite_draw(back_sprite, false);
+    draw_star_field(true);
+    set_white();
+    bool left_for_menu = false;
+    if (pause_state != 0)
+        pause_branch();
+    else
+        left_for_menu = running_branch();
+    draw_hud();
+    draw_explosion_animation();
+    step_and_draw_explosions();
+    tick_explosions();
+    if (play_mode == "tutorial")
+        tutorial_overlay();
+    // Mended on purpose: after Escape the rest of the frame still runs, and a held key, a block
+    // completing, the last explosion of level 8 or a scripted tutorial drop could overwrite the
+    // state strings with play-screen values; the menu would then show no page at all.
+    if (left_for_menu) {
+        screen = "intro";
+        subscreen = "main";
+    }
+}
+
+// One label in white and, below it, its value in translucent white, both centred on x = 732.
+static void draw_counter(const char *label, float label_y, int value, float value_y)
+{
+    draw_centred(bobcat36, label, 732, label_y);
+    glColor4f(1, 1, 1, 0.7f);
+    draw_centred(font1, int_to_text(value), 732, value_y);
+    set_white();
+}
+
+void draw_hud()
+{
+    bobcat36.scale_x = 1.0f;
+    bobcat36.scale_y = 1.0f;
+    draw_counter("score", 80, game.score, 125);
+    draw_counter("level", 180, game.level, 225);
+    draw_counter("time", 280, game.play_frames / 60, 325);
+    draw_counter("left", 380, game.explosions_left, 425);
+    draw_centred(bobcat36, "explode", 732, 480);
+    draw_counter("time", 510, game.countdown / 10, 555);
+}
+
+void draw_still_play_picture()
+{
+    set_white();
+    sprite_draw(back_sprite, false);
+    draw_star_field(false);
+    set_white();
+    draw_well();
+    draw_glow();
+    draw_hud();
+}

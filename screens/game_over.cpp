@@ -1,8 +1,175 @@
-// The game-over screen and the victory screen.
+// The game-over screen with its name entry and pause, and the victory screen after level 8.
 #include "screens/game_over.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include "core/files.h"
+#include "core/state.h"
+#include "game/play_screen.h"
+#include "game/rules.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "resources/assets.h"
+#include "resources/audio.h"
+#include "screens/menu.h"
 
 std::string entered_name;
 int game_over_frames = 0;
+int victory_frames = 0;
 
-void game_over_screen() {}
-void victory_screen() {}
+constexpr int max_name_length = 16;
+constexpr int pause_frames = 180;
+constexpr int victory_length = 300;
+constexpr int victory_key_delay = 60;
+
+static void set_white()
+{
+    glColor4f(1, 1, 1, 1);
+}
+
+static void set_scale(float scale)
+{
+    bobcat36.scale_x = scale;
+    bobcat36.scale_y = scale;
+}
+
+// The menu with the high-score page and the menu music.
+static void go_to_high_scores()
+{
+    screen = "intro";
+    subscreen = "highscore";
+    play_music(menu_music);
+    fullscreen_changed = 0;
+}
+
+static void commit_name()
+{
+    HighScoreEntry entry;
+    entry.score = game.score;
+    entry.name = entered_name;
+    entry.level = game.level;
+    entry.time = game.play_frames / 60;
+    insert_high_score(high_scores, entry);
+    save_high_scores(high_scores);
+    go_to_high_scores();
+}
+
+// Characters come from key releases, one per release, by key code: the letters, the keys
+// [ \ ] ^ _ and backquote (91 to 96; 66 to 90 belong to no key) and the space bar. Shift
+// makes no capitals and digits add nothing.
+static void take_name_event()
+{
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return;
+    if (event.type == SDL_QUIT) {
+        running = 0;
+        return;
+    }
+    if (event.type != SDL_KEYUP)
+        return;
+    const int code = event.key.keysym.sym;
+    if ((code >= 66 && code <= 122) || code == SDLK_SPACE) {
+        if (entered_name.size() < max_name_length)
+            entered_name += static_cast<char>(code);
+    } else if (code == SDLK_BACKSPACE) {
+        if (!entered_name.empty())
+            entered_name.pop_back();
+    } else if (code == SDLK_RETURN) {
+        commit_name();
+    }
+}
+
+static void name_entry()
+{
+    sprite_draw(intro_sprite, false);
+    set_white();
+    set_scale(1.0f);
+    draw_centred(bobcat36, "great score!!!", 400, 100);
+    draw_centred(bobcat36, "please enter your name", 400, 135);
+    glColor4f(1, 1, 0, 1);
+    take_name_event();
+    set_scale(1.0f);
+    draw_centred(bobcat36, entered_name, 400, 190);
+    set_white();
+}
+
+// The last picture of the game stays on screen steadily under "game over"; input, the quit
+// event included, waits in SDL's queue for the menu.
+static void game_over_pause()
+{
+    draw_still_play_picture();
+    set_scale(1.0f);
+    set_white();
+    draw_centred(bobcat36, "game over", 400, 20);
+    if (game_over_frames == 0) {
+        halt_music();
+        play_sound(bad_score_sound, 5, 0);
+    }
+    game_over_frames += 1;
+    if (game_over_frames > pause_frames)
+        go_to_high_scores();
+}
+
+static void iconify_on_backquote()
+{
+    if (SDL_GetKeyState(nullptr)[SDLK_BACKQUOTE])
+        iconify_requested = 1;
+}
+
+void game_over_screen()
+{
+    set_white();
+    if (score_qualifies(high_scores, game.score))
+        name_entry();
+    else
+        game_over_pause();
+    iconify_on_backquote();
+}
+
+// The name entry when the score earns a place (the game-over screen runs from the next pass),
+// otherwise the high-score page, as the game-over pause does.
+static void end_victory()
+{
+    victory_frames = 0;
+    if (score_qualifies(high_scores, game.score))
+        screen = "gameover";
+    else
+        go_to_high_scores();
+}
+
+// A key pressed once 60 frames have passed ends the screen early; earlier events are dropped,
+// so keys still pressed for the last moves of the game do not skip it.
+static bool key_ends_victory()
+{
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return false;
+    if (event.type == SDL_QUIT)
+        running = 0;
+    return event.type == SDL_KEYDOWN && victory_frames > victory_key_delay;
+}
+
+void victory_screen()
+{
+    if (victory_frames == 0) {
+        halt_music();
+        play_sound(great_score_sound, 4, 0);
+    }
+    victory_frames += 1;
+
+    set_white();
+    sprite_draw(intro_sprite, false);
+    set_scale(1.0f);
+    draw_centred(bobcat36, "congratulations!", 400, 100);
+    draw_centred(bobcat36, "all eight levels completed", 400, 150);
+    glColor4f(1, 1, 0, 1);
+    draw_centred(bobcat36, "final score " + int_to_text(game.score), 400, 230);
+    set_white();
+
+    const bool key_pressed = key_ends_victory();
+    if (key_pressed || victory_frames >= victory_length)
+        end_victory();
+    iconify_on_backquote();
+}

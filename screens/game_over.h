@@ -7,5 +7,9 @@
 extern std::string entered_name;
 extern int game_over_frames;
 
+// Frames shown of the victory screen; reset to 0 when it hands over, so each completed game
+// starts it afresh.
+extern int victory_frames;
+
 void game_over_screen();
 void victory_screen();

@@ -1,9 +1,143 @@
-// The menu screen and its main page.
+// The menu screen, its main page and the item conventions every menu page shares.
 #include "screens/menu.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include "core/state.h"
+#include "game/rules.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "resources/assets.h"
+#include "resources/audio.h"
+#include "screens/pages.h"
 
 int mouse_x = 0;
 int mouse_y = 0;
 bool clicked = false;
 
-void menu_screen() {}
-void main_page() {}
+static const Colour white{1, 1, 1, 1};
+static const Colour item_hover{1, 1, 0, 0.9f};
+
+void set_colour(const Colour &colour)
+{
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+}
+
+bool item_at_pen(const std::string &text, const Colour &hover)
+{
+    text_width(bobcat36, text);
+    const bool hovered = text_hit(bobcat36, static_cast<float>(mouse_x), static_cast<float>(mouse_y));
+    if (hovered)
+        set_colour(hover);
+    draw_text(bobcat36, text);
+    set_colour(white);
+    return hovered && clicked;
+}
+
+bool centred_item(const std::string &text, float y, const Colour &hover)
+{
+    centre_pen(bobcat36, text, 400, y);
+    return item_at_pen(text, hover);
+}
+
+void draw_centred(Font &font, const std::string &text, int centre_x, float y)
+{
+    centre_pen(font, text, centre_x, y);
+    draw_text(font, text);
+}
+
+// At most one event: the quit event, the pointer's position, or a left-button press.
+static void take_menu_event()
+{
+    clicked = false;
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return;
+    if (event.type == SDL_QUIT) {
+        running = 0;
+    } else if (event.type == SDL_MOUSEMOTION) {
+        mouse_x = event.motion.x;
+        mouse_y = event.motion.y;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        clicked = true;
+    }
+}
+
+// A soft pink glow added to the picture, centred on the pointer.
+static void draw_pointer_glow()
+{
+    glColor4f(1, 0.5f, 0.6f, 0.2f);
+    glow_sprite.width = 1024;
+    glow_sprite.height = 1024;
+    glow_sprite.x = static_cast<float>(mouse_x - 512);
+    glow_sprite.y = static_cast<float>(mouse_y - 512);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    sprite_draw(glow_sprite, false);
+    set_colour(white);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void menu_screen()
+{
+    take_menu_event();
+    if (SDL_GetKeyState(nullptr)[SDLK_BACKQUOTE])
+        iconify_requested = 1;
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    set_colour(white);
+    sprite_draw(intro_sprite, false);
+    draw_pointer_glow();
+
+    // Each page is tested afresh, so a page that goes back to "main" has the main page run in
+    // the same frame, and a page opened from "main" shows from the next frame.
+    if (subscreen == "credits")
+        credits_page();
+    if (subscreen == "options")
+        options_page();
+    if (subscreen == "highscore")
+        high_score_page();
+    if (subscreen == "main")
+        main_page();
+
+    bobcat36.scale_x = 0.7f;
+    bobcat36.scale_y = 0.7f;
+    glColor4f(1, 1, 1, 0.7f);
+    bobcat36.sheet.x = 440;
+    bobcat36.sheet.y = 525;
+    draw_text(bobcat36, "version 1.2");
+    set_colour(white);
+}
+
+// play_mode is set before new_game, which gives the tutorial's first block its fixed colours.
+static void start_game(const char *mode)
+{
+    SDL_ShowCursor(0);
+    play_mode = mode;
+    new_game();
+    subscreen.clear();
+    screen = "game";
+    halt_music();
+    play_music(game_music);
+    clicked = false;
+}
+
+void main_page()
+{
+    bobcat36.scale_x = 1.0f;
+    bobcat36.scale_y = 1.0f;
+    if (centred_item("new game", 40, item_hover))
+        start_game("");
+    if (centred_item("tutorial", 100, item_hover))
+        start_game("tutorial");
+    if (centred_item("options", 160, item_hover))
+        subscreen = "options";
+    if (centred_item("high score", 220, item_hover))
+        subscreen = "highscore";
+    if (centred_item("credits", 280, item_hover))
+        subscreen = "credits";
+    if (centred_item("exit", 340, item_hover))
+        running = 0;
+    if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE])
+        running = 0;
+}

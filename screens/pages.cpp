@@ -1,7 +1,160 @@
-// The options, credits and high-score pages.
+// The options, credits and high-score pages of the menu.
 #include "screens/pages.h"
 
-void options_page() {}
-void credits_page() {}
-void high_score_page() {}
-bool any_key_held() { return false; }
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <string>
+
+#include "core/files.h"
+#include "core/state.h"
+#include "core/window.h"
+#include "render/font.h"
+#include "resources/assets.h"
+#include "resources/audio.h"
+#include "screens/menu.h"
+
+static const Colour value_hover{1, 1, 0, 1};
+static const Colour back_hover{1, 1, 0, 0.9f};
+static const Colour dim_white{1, 1, 1, 0.6f};
+static const Colour opaque_white{1, 1, 1, 1};
+
+static void set_scale(float scale)
+{
+    bobcat36.scale_x = scale;
+    bobcat36.scale_y = scale;
+}
+
+static void draw_at(const std::string &text, float x, float y)
+{
+    bobcat36.sheet.x = x;
+    bobcat36.sheet.y = y;
+    draw_text(bobcat36, text);
+}
+
+// Deliberate: only exactly 1 reads "off", although the audio module takes any non-zero value
+// as off; a hand-edited 2 shows "on" and one click turns it into -1.
+static std::string off_text(int flag)
+{
+    return flag == 1 ? "off" : "on";
+}
+
+// A label in dim white at x = 220 and its value after it; only the value is a hover target.
+// The value text is taken before a click toggles the flag, so the new value shows next frame.
+// Returns whether the value was clicked.
+static bool option_row(const char *label, float y, const std::string &value)
+{
+    set_scale(1.0f);
+    set_colour(dim_white);
+    draw_at(label, 220, y);
+    set_colour(opaque_white);
+    return item_at_pen(value, value_hover);
+}
+
+static void toggle(int &flag)
+{
+    flag = 1 - flag;
+}
+
+// Saves the switches and applies them: the audio options (which stop every effect), the menu
+// music from its beginning, and a new window with fresh textures when full screen changed.
+static void leave_options(Uint8 *keys)
+{
+    subscreen = "main";
+    keys[SDLK_ESCAPE] = 0;
+    save_settings(settings);
+    set_audio_options(settings.music_off, settings.sound_off, 38, 128);
+    halt_music();
+    play_music(menu_music);
+    if (fullscreen_changed == 1) {
+        fullscreen_changed = 0;
+        recreate_window("Kolvane", settings.fullscreen);
+        load_assets();
+    }
+}
+
+void options_page()
+{
+    if (option_row("fullscreen: ", 70, settings.fullscreen != 0 ? "true" : "false")) {
+        toggle(settings.fullscreen);
+        fullscreen_changed = 1;
+    }
+    if (option_row("music: ", 140, off_text(settings.music_off)))
+        toggle(settings.music_off);
+    if (option_row("sound effects: ", 210, off_text(settings.sound_off)))
+        toggle(settings.sound_off);
+    if (option_row("graphics effects: ", 280, off_text(settings.effects_off)))
+        toggle(settings.effects_off);
+
+    Uint8 *keys = SDL_GetKeyState(nullptr);
+    set_colour(dim_white);
+    set_scale(1.0f);
+    // "back" leaves the way Escape does: it marks Escape as held.
+    if (centred_item("back", 370, back_hover)) {
+        keys[SDLK_ESCAPE] = 1;
+        clicked = false;
+    }
+    if (keys[SDLK_ESCAPE])
+        leave_options(keys);
+}
+
+bool any_key_held()
+{
+    Uint8 *keys = SDL_GetKeyState(nullptr);
+    bool held = false;
+    for (int code = 0; code <= 253; ++code) {
+        if (keys[code]) {
+            keys[code] = 0;
+            held = true;
+        }
+    }
+    return held;
+}
+
+// A click or any held key with a code up to 253 goes back to the main page. The key is
+// forgotten so that the main page, this frame or later, does not take it (Escape would quit).
+static void leave_test()
+{
+    const bool key_held = any_key_held();
+    if (clicked || key_held) {
+        subscreen = "main";
+        clicked = false;
+    }
+}
+
+void credits_page()
+{
+    set_scale(1.0f);
+    draw_centred(bobcat36, "all works were done by orvandel", 400, 50);
+    draw_centred(bobcat36, "developed in 2006 by brantel's games", 400, 120);
+    draw_centred(bobcat36, std::string("for more games visit ") + maker_address, 400, 220);
+    set_scale(0.6f);
+    draw_centred(bobcat36, "if you like this game please support us. more details on our webpage", 400, 320);
+    draw_centred(bobcat36, "press any key to continue", 400, 420);
+    leave_test();
+}
+
+// The headings stand left of the columns they name; nothing is right-aligned.
+void high_score_page()
+{
+    set_scale(0.7f);
+    draw_at("level", 370, 30);
+    draw_at("time", 470, 30);
+    draw_at("score", 580, 30);
+
+    set_scale(0.6f);
+    for (int i = 0; i < 10; ++i) {
+        const HighScoreEntry &entry = high_scores.entries[i];
+        const float y = 70 + 30 * i;
+        set_colour(opaque_white);
+        draw_at(int_to_text(i + 1), 120, y);
+        draw_at(entry.name, 170, y);
+        draw_at(int_to_text(entry.level), 420, y);
+        draw_at(int_to_text(entry.time), 500, y);
+        draw_at(int_to_text(entry.score), 600, y);
+    }
+
+    set_scale(0.7f);
+    draw_centred(bobcat36, "press any key to continue", 400, 400);
+    leave_test();
+}
