@@ -1,0 +1,246 @@
+// Texture loading: power-of-two padding, texel contents, the pack-or-loose-file choice, the log.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "core/files.h"
+#include "core/log.h"
+#include "core/state.h"
+#include "render/sprite.h"
+#include "resources/pack.h"
+#include "resources/texture.h"
+#include "tests/support/test_support.h"
+
+static const std::string fixtures = SOURCE_DIR "/tests/fixtures/";
+
+// A program directory with a "media/" folder, a fresh log and an empty graphics pack.
+class TextureTest : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    void SetUp() override
+    {
+        open_test_window();
+        std::filesystem::create_directory(dir.path + "media");
+        log_stream.close();
+        open_log();
+        media_dir = "media/";
+        write_file(dir.path + "gfx.def", "end 0 0\n");
+        load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
+    }
+
+    void add_media(const std::string &fixture, const std::string &name)
+    {
+        std::filesystem::copy_file(fixtures + fixture, dir.path + "media/" + name);
+    }
+
+    std::string log_text()
+    {
+        log_stream.flush();
+        return read_whole_file(log_path);
+    }
+};
+
+// The bound texture's texels, row 0 first.
+static std::vector<Rgba> texels(const Sprite &sprite)
+{
+    std::vector<Rgba> pixels(static_cast<std::size_t>(sprite.texture_width) * sprite.texture_height);
+    glBindTexture(GL_TEXTURE_2D, sprite.texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+static GLint texture_parameter(GLenum name)
+{
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+}
+
+static GLint level_parameter(GLenum name)
+{
+    GLint value = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name, &value);
+    return value;
+}
+
+struct SizeCase {
+    const char *fixture;
+    int image_width, image_height, texture_width, texture_height;
+    float u_right, v_bottom;
+};
+
+TEST_F(TextureTest, PadsToPowersOfTwoAndShowsTheWholeImage)
+{
+    const SizeCase cases[] = {
+        {"rect_100x50.jpg", 100, 50, 128, 64, 0.78125f, 0.78125f},
+        {"quadrants_64.png", 64, 64, 64, 64, 1, 1},
+        {"plain_800x600.jpg", 800, 600, 1024, 1024, 0.78125f, 0.5859375f},
+        {"dot_1x1.png", 1, 1, 1, 1, 1, 1},
+    };
+    for (const SizeCase &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        add_media(c.fixture, c.fixture);
+        Sprite sprite{};
+        sprite.x = 5;
+        sprite.flip_x = 1;
+        sprite.src_left = 3;
+        load_texture(sprite, media_dir, c.fixture);
+        ASSERT_NE(sprite.texture, 0u);
+        EXPECT_EQ(sprite.image_width, c.image_width);
+        EXPECT_EQ(sprite.image_height, c.image_height);
+        EXPECT_EQ(sprite.texture_width, c.texture_width);
+        EXPECT_EQ(sprite.texture_height, c.texture_height);
+        EXPECT_EQ(sprite.u_left, 0);
+        EXPECT_EQ(sprite.v_top, 0);
+        EXPECT_FLOAT_EQ(sprite.u_right, c.u_right);
+        EXPECT_FLOAT_EQ(sprite.v_bottom, c.v_bottom);
+        EXPECT_EQ(sprite.x, 0);
+        EXPECT_EQ(sprite.flip_x, 0);
+        EXPECT_EQ(sprite.width, c.image_width);
+        EXPECT_EQ(sprite.height, c.image_height);
+        EXPECT_EQ(sprite.src_left, 0);
+        EXPECT_EQ(sprite.src_right, c.image_width);
+        EXPECT_EQ(sprite.src_bottom, c.image_height);
+
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), sprite.texture);
+        EXPECT_EQ(level_parameter(GL_TEXTURE_WIDTH), c.texture_width);
+        EXPECT_EQ(level_parameter(GL_TEXTURE_HEIGHT), c.texture_height);
+        EXPECT_EQ(texture_parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+        EXPECT_EQ(texture_parameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(texture_parameter(GL_TEXTURE_WRAP_S), GL_CLAMP);
+        EXPECT_EQ(texture_parameter(GL_TEXTURE_WRAP_T), GL_CLAMP);
+    }
+}
+
+TEST_F(TextureTest, JpegTexelsAreOpaqueAndPaddingIsTransparentBlack)
+{
+    add_media("rect_100x50.jpg", "rect.jpg");
+    Sprite sprite{};
+    load_texture(sprite, media_dir, "rect.jpg");
+    const std::vector<Rgba> pixels = texels(sprite);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const Rgba p = pixels[y * 128 + x];
+            if (x < 100 && y < 50) {
+                ASSERT_EQ(p.a, 255) << x << "," << y;
+                ASSERT_NEAR(p.r, 200, 4) << x << "," << y;
+                ASSERT_NEAR(p.g, 40, 4) << x << "," << y;
+            } else {
+                ASSERT_EQ(std::memcmp(&p, "\0\0\0\0", 4), 0) << x << "," << y;
+            }
+        }
+    }
+}
+
+// The left half of the image is opaque green, the right half fully transparent.
+TEST_F(TextureTest, PngTransparencyIsKept)
+{
+    add_media("half_clear_100x50.png", "half.png");
+    Sprite sprite{};
+    load_texture(sprite, media_dir, "half.png");
+    const std::vector<Rgba> pixels = texels(sprite);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const Rgba p = pixels[y * 128 + x];
+            if (x < 50 && y < 50) {
+                ASSERT_EQ(p.a, 255) << x << "," << y;
+                ASSERT_EQ(p.g, 255) << x << "," << y;
+            } else {
+                ASSERT_EQ(p.a, 0) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(TextureTest, OneLogLinePerLoadAndFailuresLeaveTheSpriteAlone)
+{
+    add_media("dot_1x1.png", "dot.png");
+    write_file(dir.path + "media/broken.png", "not an image at all");
+    Sprite sprite{};
+    load_texture(sprite, media_dir, "dot.png");
+    const Sprite loaded = sprite;
+    load_texture(sprite, media_dir, "missing.jpg");
+    EXPECT_EQ(std::memcmp(&sprite, &loaded, sizeof sprite), 0);
+    load_texture(sprite, media_dir, "broken.png");
+    EXPECT_EQ(std::memcmp(&sprite, &loaded, sizeof sprite), 0);
+    load_texture(sprite, media_dir, "dot.png");
+    EXPECT_NE(sprite.texture, loaded.texture);
+    EXPECT_EQ(log_text(),
+              "Texture dot.png loading ok\n"
+              "Texture missing.jpg ERROR\n"
+              "Texture broken.png ERROR\n"
+              "Texture dot.png loading ok\n");
+}
+
+// SDL 1.2 surfaces may be taller than they may be wide, so the image is one pixel wide.
+TEST_F(TextureTest, ImageTallerThanGlAllowsFails)
+{
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    SDL_Surface *tall = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, max_size + 1, 24, 0, 0, 0, 0);
+    ASSERT_NE(tall, nullptr) << SDL_GetError();
+    SDL_SaveBMP(tall, (dir.path + "media/tall.bmp").c_str());
+    SDL_FreeSurface(tall);
+    Sprite sprite{};
+    load_texture(sprite, media_dir, "tall.bmp");
+    EXPECT_EQ(sprite.texture, 0u);
+    EXPECT_EQ(sprite.image_width, 0);
+    EXPECT_EQ(log_text(), "Texture tall.bmp ERROR\n");
+}
+
+// gfx.pak holds the 64 x 64 PNG and then the 100 x 50 JPEG; "media/" holds a decoy.
+TEST_F(TextureTest, NonEmptyPackAnswersEveryNameAndLooseFilesAreIgnored)
+{
+    const std::string png = read_whole_file(fixtures + "quadrants_64.png");
+    const std::string jpg = read_whole_file(fixtures + "rect_100x50.jpg");
+    write_file(dir.path + "gfx.pak", png + jpg);
+    std::ostringstream def;
+    def << "quadrants.png 0 " << png.size() << "\n"
+        << "short.png 0 " << png.size() + 1000 << "\n"
+        << "bad.png -4 " << png.size() << "\n"
+        << "empty.png 0 0\n"
+        << "rect.jpg " << png.size() << " " << jpg.size() << "\nend 0 0\n";
+    write_file(dir.path + "gfx.def", def.str());
+    load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
+    add_media("dot_1x1.png", "dot.png");
+
+    Sprite quadrants{}, unknown{}, dot{}, failed{};
+    load_texture(quadrants, media_dir, "quadrants.png");
+    load_texture(unknown, media_dir, "nowhere.png");
+    load_texture(dot, media_dir, "dot.png");
+    load_texture(failed, media_dir, "short.png");
+    load_texture(failed, media_dir, "bad.png");
+    load_texture(failed, media_dir, "empty.png");
+    EXPECT_EQ(quadrants.image_width, 64);
+    EXPECT_EQ(unknown.image_width, 100);
+    EXPECT_EQ(dot.image_width, 100);
+    EXPECT_EQ(failed.texture, 0u);
+    EXPECT_EQ(log_text(),
+              "Texture quadrants.png loading ok\n"
+              "Texture nowhere.png loading ok\n"
+              "Texture dot.png loading ok\n"
+              "Texture short.png ERROR\n"
+              "Texture bad.png ERROR\n"
+              "Texture empty.png ERROR\n");
+}
+
+TEST_F(TextureTest, MissingIndexMakesEveryLoadFail)
+{
+    std::filesystem::remove(dir.path + "gfx.def");
+    load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
+    add_media("dot_1x1.png", "dot.png");
+    Sprite sprite{};
+    load_texture(sprite, media_dir, "dot.png");
+    EXPECT_EQ(sprite.texture, 0u);
+    EXPECT_EQ(log_text(), "Texture dot.png ERROR\n");
+}
