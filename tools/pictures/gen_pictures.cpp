@@ -1,0 +1,52 @@
+// gen_pictures OUT_DIR [FONT_DIR]: paints every picture and font sheet of the game into OUT_DIR.
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "pictures.h"
+#include "text.h"
+
+#ifndef DEJAVU_DIR
+#define DEJAVU_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+// JPEG quality for the backgrounds and the square sheet: high enough that edges stay clean.
+static constexpr int jpeg_quality = 94;
+
+// Labels and menu text: light, slightly cool letters with a soft shadow so they read on any part of a background.
+static const GlyphStyle label_style{rgb(0xffffff), rgb(0xc8d0ff), rgb(0x8a9cff, 1.0f), 1.6f, 0.35f, 0.75f, 1, 3};
+// Counter numbers: warm digits with an amber glow.
+static const GlyphStyle number_style{rgb(0xfffbe8), rgb(0xffc25a), rgb(0xff8a20, 1.0f), 1.8f, 0.55f, 0.6f, 1, 3};
+
+static void write_pictures(const std::string &out, const std::string &font_dir)
+{
+    write_jpeg(out + "/back.jpg", make_play_background(), jpeg_quality);
+    write_jpeg(out + "/intro.jpg", make_menu_background(FontFiles{font_dir + "/DejaVuSans-Bold.ttf"}), jpeg_quality);
+    write_jpeg(out + "/klocki.jpg", make_square_sheet(), 97);
+    write_png(out + "/wybuch.png", make_explosion_sheet());
+    write_png(out + "/posw.png", make_glow());
+    write_png(out + "/particle.png", make_spark());
+    write_png(out + "/particle2.png", make_star());
+    write_font_sheet(font_dir + "/DejaVuSansCondensed-Bold.ttf", 30, number_style, out + "/font1.png",
+                     out + "/font1.txt");
+    write_font_sheet(font_dir + "/DejaVuSansCondensed-Bold.ttf", 30, label_style, out + "/bobcat36.png",
+                     out + "/bobcat36.txt");
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::cerr << "usage: gen_pictures OUT_DIR [FONT_DIR]\n"
+                     "  writes back.jpg intro.jpg klocki.jpg wybuch.png posw.png particle.png particle2.png\n"
+                     "  font1.png font1.txt bobcat36.png bobcat36.txt into OUT_DIR (which must exist);\n"
+                     "  FONT_DIR holds the DejaVu TrueType fonts (default " DEJAVU_DIR ")\n";
+        return 2;
+    }
+    try {
+        write_pictures(argv[1], argc == 3 ? argv[2] : DEJAVU_DIR);
+    } catch (const std::exception &error) {
+        std::cerr << "gen_pictures: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

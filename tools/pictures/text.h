@@ -1,0 +1,32 @@
+// Text from TrueType fonts through FreeType: coverage masks of a line and the game's bitmap-font sheets.
+#pragma once
+
+#include <string>
+
+#include "canvas.h"
+
+// Every character a font sheet holds: the printable ASCII characters except the space.
+extern const std::string font_characters;
+
+// A line of text as coverage, with pad pixels on every side; baseline is the baseline's row.
+struct TextMask {
+    Mask mask;
+    int baseline;
+};
+TextMask text_mask(const std::string &font_path, int pixel_size, const std::string &text, int pad);
+
+// How the glyphs of a font sheet are painted: a vertical gradient face, a soft glow and a drop shadow.
+struct GlyphStyle {
+    Pixel face_top;
+    Pixel face_bottom;
+    Pixel glow;
+    float glow_sigma;
+    float glow_strength;
+    float shadow_strength;
+    int pad_left;   // blank columns left of each glyph
+    int pad;        // blank pixels right of, above and below each glyph: room for the glow and shadow
+};
+
+// Writes the one-row glyph sheet (PNG) and its metrics file (count, characters, advances, rectangles).
+void write_font_sheet(const std::string &font_path, int pixel_size, const GlyphStyle &style,
+                      const std::string &png_path, const std::string &metrics_path);
