@@ -1,0 +1,248 @@
+// Fixture of the screen tests: plain test pictures and a block font made in GL, SDL's event
+// queue and keyboard state, long silent sounds whose channels can be watched.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <GL/gl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "core/state.h"
+#include "core/window.h"
+#include "game/rules.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "resources/assets.h"
+#include "resources/audio.h"
+#include "screens/game_over.h"
+#include "screens/menu.h"
+#include "tests/support/test_support.h"
+
+// Colours of the test pictures.
+constexpr Rgba play_background{0, 0, 90, 255};
+constexpr Rgba menu_background{90, 0, 0, 255};
+
+// Tile k of the test sheet: a colour of its own for each code 0 to 15.
+inline Rgba tile_colour(int k)
+{
+    return {static_cast<std::uint8_t>(40 + 12 * k), static_cast<std::uint8_t>(250 - 12 * k), 128, 255};
+}
+
+inline bool same_colour(const Rgba &a, const Rgba &b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+inline int power_of_two_at_least(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+// An image of width x height pixels, each coloured by pixel(x, y), in a padded texture.
+template <typename PixelColour>
+void make_picture(Sprite &sprite, int width, int height, PixelColour pixel)
+{
+    const int tw = power_of_two_at_least(width);
+    const int th = power_of_two_at_least(height);
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(tw) * th * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = pixel(x, y);
+            std::uint8_t *p = &rgba[(static_cast<size_t>(y) * tw + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    sprite.image_width = width;
+    sprite.image_height = height;
+    sprite.texture_width = tw;
+    sprite.texture_height = th;
+    sprite.texture = name;
+    sprite_reset(sprite);
+}
+
+// A font whose every glyph is a solid white box 20 pixels wide and 32 high with an advance
+// of 20, so a text is a solid bar: "new game" is 7 x 20 + 16 = 156 pixels at scale 1.
+inline void make_block_font(Font &font)
+{
+    make_picture(font.sheet, 20, 32, [](int, int) { return Rgba{255, 255, 255, 255}; });
+    font.glyph_count = 1;
+    std::memset(font.char_map, 0, sizeof font.char_map);
+    font.advance[0] = 20;
+    font.glyph_rects[0] = GlyphRect{0, 0, 20, 32};
+    font.space_width = 16;
+    font.scale_x = 1;
+    font.scale_y = 1;
+}
+
+// One sheet cell of size x size at that size, as the asset catalogue sets it up.
+inline void show_first_cell(Sprite &sheet, int size)
+{
+    sheet.width = sheet.height = static_cast<float>(size);
+    sheet.src_left = sheet.src_top = 0;
+    sheet.src_right = sheet.src_bottom = size;
+    sprite_update_texcoords(sheet);
+}
+
+inline void make_test_pictures()
+{
+    make_picture(back_sprite, 800, 600, [](int, int) { return play_background; });
+    make_picture(intro_sprite, 800, 600, [](int, int) { return menu_background; });
+    make_picture(tiles_sprite, 256, 256, [](int x, int y) { return tile_colour(x / 32 + 8 * (y / 32)); });
+    show_first_cell(tiles_sprite, 32);
+    make_picture(glow_sprite, 1, 1, [](int, int) { return Rgba{0, 0, 0, 0}; });
+    make_block_font(bobcat36);
+    make_block_font(font1);
+}
+
+// Ten seconds of silence: it keeps its channel busy for the whole of a test.
+inline Mix_Chunk *silent_chunk()
+{
+    static std::vector<std::uint8_t> silence(44100 * 4 * 10, 0);
+    return Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+}
+
+inline std::uint8_t focused_app_state()
+{
+    return SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
+}
+
+inline Uint8 *key_state()
+{
+    return SDL_GetKeyState(nullptr);
+}
+
+inline void drain_events()
+{
+    SDL_Event event;
+    for (int round = 0; round < 3; ++round)
+        while (SDL_PollEvent(&event)) {
+        }
+}
+
+inline void push_key(Uint8 type, SDLKey key)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+inline void push_motion(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&event);
+}
+
+inline void push_click()
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+}
+
+inline void push_quit()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+inline int pending_events()
+{
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}
+
+// Brightest-white pixels in the screen row y from x0 to x1 (text of the block font).
+inline int white_pixels_in_row(int y, int x0, int x1)
+{
+    int count = 0;
+    for (int x = x0; x <= x1; ++x) {
+        const Rgba p = read_screen_pixel(x, y);
+        if (p.r > 200 && p.g > 200 && p.b > 200)
+            ++count;
+    }
+    return count;
+}
+
+// Every test starts from the menu's start state in a fresh program directory, with an
+// empty queue, no key held, effects off, no sound playing and the default high scores.
+class ScreenTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    Mix_Chunk *falling_chunk = nullptr;
+
+    void SetUp() override
+    {
+        open_test_window();
+        static bool made = false;
+        if (!made) {
+            made = true;
+            make_test_pictures();
+            falling_sound.chunk = silent_chunk();
+            great_score_sound.chunk = silent_chunk();
+            bad_score_sound.chunk = silent_chunk();
+            landed_sound.chunk = silent_chunk();
+        }
+        read_app_state = focused_app_state;
+        settings_path = dir.path + "opt.dat";
+        scores_path = dir.path + "dex.dll";
+        settings = Settings{0, 0, 0, 1};
+        set_audio_options(0, 0, 38, 128);
+        load_high_scores(high_scores);
+        drain_events();
+        std::memset(key_state(), 0, SDLK_LAST);
+        new_game();
+        screen = "intro";
+        subscreen = "main";
+        play_mode.clear();
+        running = 1;
+        pause_state = 0;
+        iconify_requested = 0;
+        fullscreen_changed = 0;
+        mouse_x = mouse_y = 0;
+        clicked = false;
+        victory_frames = 0;
+        bobcat36.scale_x = bobcat36.scale_y = 1;
+        clear_test_window();
+    }
+
+    void TearDown() override
+    {
+        std::memset(key_state(), 0, SDLK_LAST);
+        drain_events();
+    }
+
+    // A game as the main menu starts it, without the menu.
+    void start_game(const char *mode)
+    {
+        play_mode = mode;
+        new_game();
+        screen = "game";
+    }
+};
