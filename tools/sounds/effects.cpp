@@ -35,6 +35,7 @@ Stereo make_explosion()
         mix_voice(out, voice_hat(rng, 0.012f), seconds_to_frames(at), 0.25f * (1.0f - i / 30.0f), pan, false);
     }
     add_echo(out, 0.085f, 0.3f, 0.25f, false);
+    saturate(out, 2.5f);
     finish_sound(out, sound_peak, false);
     return out;
 }

@@ -193,8 +193,8 @@ Stereo make_game_music()
     Stereo echoed = make_stereo(loop_frames(grid));
     auto synth = [](const Patch &patch) { return [&patch](float hz, float held) { return voice_note(patch, hz, held); }; };
     play_notes(out, grid, bass_line(song, grid.bars, {0, 0, 12, 0, 0, 12, 0, 12}, 2), 0.55f, 0.8f, synth(driving_bass));
-    play_notes(echoed, grid, arpeggio(song, 0, grid.bars, {0, 1, 2, 3, 2, 1}, 1), 0.16f, 0.7f, synth(arp_pluck));
-    play_notes(echoed, grid, melody, 0.2f, 0.92f, synth(lead));
+    play_notes(echoed, grid, arpeggio(song, 0, grid.bars, {0, 1, 2, 3, 2, 1}, 1), 0.2f, 0.7f, synth(arp_pluck));
+    play_notes(echoed, grid, melody, 0.26f, 0.92f, synth(lead));
     play_notes(out, grid, pad_chords(song, 24, 8), 0.07f, 1.0f, synth(warm_pad));
     add_echo(echoed, 3 * step_seconds(grid), 0.35f, 0.35f, true);
     mix_bus(out, echoed, 1.0f);
@@ -212,10 +212,11 @@ Stereo make_game_music()
             });
         play_drum_bar(grid, bar, bar % 2 ? "-.x--.x--.x--.o-" : "-.x--.x--.x--.x-", [&](char kind, long at) {
             float tau = kind == 'o' ? 0.09f : 0.022f;
-            float gain = kind == '-' ? 0.05f : 0.11f;
+            float gain = kind == '-' ? 0.08f : 0.18f;
             mix_voice(out, voice_hat(rng, tau), at, gain, -0.3f, true);
         });
     }
+    saturate(out, 1.6f);
     finish_sound(out, sound_peak, true);
     return out;
 }
@@ -233,9 +234,9 @@ Stereo make_menu_music()
     Stereo out = make_stereo(loop_frames(grid));
     Stereo echoed = make_stereo(loop_frames(grid));
     auto synth = [](const Patch &patch) { return [&patch](float hz, float held) { return voice_note(patch, hz, held); }; };
-    play_notes(out, grid, pad_chords(song, 0, grid.bars), 0.12f, 1.0f, synth(warm_pad));
-    play_notes(out, grid, bass_line(song, grid.bars, {12}, 16), 0.5f, 0.9f, synth(soft_bass));
-    play_notes(echoed, grid, arpeggio(song, 0, grid.bars, {0, 1, 2, 3, 2, 1, 2, 1}, 2), 0.13f, 1.0f,
+    play_notes(out, grid, pad_chords(song, 0, grid.bars), 0.08f, 1.0f, synth(warm_pad));
+    play_notes(out, grid, bass_line(song, grid.bars, {12}, 16), 0.4f, 0.9f, synth(soft_bass));
+    play_notes(echoed, grid, arpeggio(song, 0, grid.bars, {0, 1, 2, 3, 2, 1, 2, 1}, 2), 0.2f, 1.0f,
                [](float hz, float) { return voice_bell(hz * 2.0f, 1.6f, 0.25f); });
     play_notes(echoed, grid, parse_phrase(tune, 8 * 16, -0.15f), 0.22f, 0.95f, synth(flute));
     add_echo(echoed, 3 * step_seconds(grid), 0.4f, 0.35f, true);

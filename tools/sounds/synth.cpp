@@ -177,6 +177,25 @@ void add_echo(Stereo &sound, float seconds, float feedback, float wet, bool loop
     });
 }
 
+static float peak_level(const Stereo &sound)
+{
+    float loudest = 0.0f;
+    for (const std::vector<float> *channel : {&sound.left, &sound.right})
+        for (float s : *channel)
+            loudest = std::max(loudest, std::fabs(s));
+    return loudest;
+}
+
+void saturate(Stereo &sound, float drive)
+{
+    float loudest = peak_level(sound);
+    if (loudest <= 0.0f)
+        return;
+    for (std::vector<float> *channel : {&sound.left, &sound.right})
+        for (float &s : *channel)
+            s = std::tanh(drive * s / loudest);
+}
+
 void finish_sound(Stereo &sound, float peak, bool loop)
 {
     const float pole = 0.9985f;  // about 10 Hz: removes DC, keeps the kick drum
@@ -191,13 +210,13 @@ void finish_sound(Stereo &sound, float peak, bool loop)
                 samples[i] = out;
         });
     }
-    float loudest = 0.0f;
-    for (const std::vector<float> *channel : {&sound.left, &sound.right})
-        for (float s : *channel)
-            loudest = std::max(loudest, std::fabs(s));
+    float loudest = peak_level(sound);
     if (loudest <= 0.0f)
         return;
+    // A one-shot also fades over its last 20 ms, so it ends in silence whatever its tails do.
+    long frames = frame_count(sound);
+    long fade = loop ? 0 : std::min(frames, seconds_to_frames(0.02f));
     for (std::vector<float> *channel : {&sound.left, &sound.right})
-        for (float &s : *channel)
-            s *= peak / loudest;
+        for (long i = 0; i < frames; ++i)
+            (*channel)[i] *= peak / loudest * std::min(1.0f, static_cast<float>(frames - 1 - i) / std::max(fade, 1L));
 }

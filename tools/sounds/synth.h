@@ -59,6 +59,11 @@ void mix_bus(Stereo &into, const Stereo &from, float gain);
 // twice and keeps the second pass, so the echoes that cross the loop point reach the start.
 void add_echo(Stereo &sound, float seconds, float feedback, float wet, bool loop);
 
-// Removes DC with a gentle high-pass, then scales the peak to `peak` (full scale is 1).
+// Soft clipping: scales the peak to `drive` and bends it through tanh, which rounds the
+// loudest peaks and lifts the body of the sound. Stateless, so loops stay seamless.
+void saturate(Stereo &sound, float drive);
+
+// Removes DC with a gentle high-pass, then scales the peak to `peak` (full scale is 1);
+// a one-shot sound also fades out over its last moments.
 // A loop is filtered twice round so its start carries the filter state of its end.
 void finish_sound(Stereo &sound, float peak, bool loop);

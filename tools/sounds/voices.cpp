@@ -64,7 +64,7 @@ Mono voice_bell(float hz, float seconds, float brightness)
         float sum = 0.0f;
         for (int k = 0; k < 4; ++k) {
             float f = hz * ratios[k];
-            if (f > sample_rate * 0.45f)
+            if (f > 12000.0f)  // keeps high notes from a piercing top partial
                 break;
             float weight = k == 0 ? 1.0f : weights[k] * brightness;
             sum += weight * osc_sine(static_cast<double>(f) * t) * exp_decay(t, seconds * 0.3f / (1.0f + 1.5f * k));
