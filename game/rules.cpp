@@ -130,9 +130,17 @@ void rotate_colours_cw()
     block.colours[top_left] = last;
 }
 
+// Mended on purpose: besides the two cells beside the block, the column must also be clear
+// above them. Squares still settling after an explosion would otherwise fall through a
+// block slid under them, and the half landing there would be written over them. In a
+// settled well the two cells being empty already means the column above is clear.
 static bool column_free_beside_block(int x)
 {
-    return is_empty(x, block.row) && is_empty(x, block.row + 1);
+    for (int y = 0; y <= block.row + 1; ++y) {
+        if (!is_empty(x, y))
+            return false;
+    }
+    return true;
 }
 
 void shift_left()
