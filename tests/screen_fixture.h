@@ -178,13 +178,14 @@ inline int pending_events()
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS);
 }
 
-// Brightest-white pixels in the screen row y from x0 to x1 (text of the block font).
-inline int white_pixels_in_row(int y, int x0, int x1)
+// Whitish pixels in the screen row y from x0 to x1: text of the block font, each channel above
+// minimum (text at 70 % white over a dark picture is about 180).
+inline int white_pixels_in_row(int y, int x0, int x1, int minimum = 200)
 {
     int count = 0;
     for (int x = x0; x <= x1; ++x) {
         const Rgba p = read_screen_pixel(x, y);
-        if (p.r > 200 && p.g > 200 && p.b > 200)
+        if (p.r > minimum && p.g > minimum && p.b > minimum)
             ++count;
     }
     return count;
