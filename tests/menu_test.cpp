@@ -1,0 +1,125 @@
+// The menu: hover on item edges, the options page's toggles and leaving it, and the leave
+// test of the credits and high-score pages.
+#include "tests/screen_fixture.h"
+
+#include <cstdio>
+
+using Menu = ScreenTest;
+
+static bool drawn_yellow(int x, int y)
+{
+    const Rgba p = read_screen_pixel(x, y);
+    return p.r > 200 && p.g > 200 && p.b < 60;
+}
+
+// "new game" with the block font covers x 322..478, y 40..72; only points strictly inside hover.
+TEST_F(Menu, HoverExactlyOnAnItemsEdgeDoesNothing)
+{
+    struct Case {
+        int x, y;
+        bool hovered;
+    };
+    const Case cases[] = {{322, 56, false}, {323, 56, true}, {477, 56, true}, {478, 56, false},
+                          {400, 40, false}, {400, 41, true}, {400, 71, true}, {400, 72, false}};
+    for (const Case &c : cases) {
+        push_motion(c.x, c.y);
+        menu_screen();
+        EXPECT_EQ(drawn_yellow(330, 50), c.hovered) << c.x << "," << c.y;
+        push_click();
+        menu_screen();
+        EXPECT_EQ(screen, c.hovered ? "game" : "intro") << c.x << "," << c.y;
+        screen = "intro";
+        subscreen = "main";
+    }
+}
+
+// "music: " at x = 220 is 136 wide, so its value starts at 356: "on" ends at 396, "off" at 416.
+TEST_F(Menu, OptionToggleShowsTheOldValueOnTheClickFrame)
+{
+    subscreen = "options";
+    push_motion(370, 156);
+    menu_screen();
+    EXPECT_TRUE(drawn_yellow(370, 156));
+    push_click();
+    menu_screen();
+    EXPECT_EQ(settings.music_off, 1);
+    EXPECT_FALSE(drawn_yellow(406, 156)) << "still \"on\"";
+    menu_screen();
+    EXPECT_TRUE(drawn_yellow(406, 156)) << "now \"off\"";
+    EXPECT_EQ(subscreen, "options");
+}
+
+// Only exactly 1 reads "off"; one click turns 2 into -1, which still reads "on".
+TEST_F(Menu, OptionValueTwoShowsOnAndOneClickMakesItMinusOne)
+{
+    subscreen = "options";
+    settings.music_off = 2;
+    push_motion(370, 156);
+    menu_screen();
+    EXPECT_FALSE(drawn_yellow(406, 156));
+    push_click();
+    menu_screen();
+    EXPECT_EQ(settings.music_off, -1);
+    menu_screen();
+    EXPECT_FALSE(drawn_yellow(406, 156));
+}
+
+// Held Escape or a click on "back" (360..440, 370..402) leaves the options page: "opt.dat" is
+// written even without a change, every effect stops, and the main page does not quit on it.
+TEST_F(Menu, LeavingOptionsRewritesOptDatAndStopsEffects)
+{
+    for (bool by_back_item : {false, true}) {
+        SCOPED_TRACE(by_back_item);
+        std::remove(settings_path.c_str());
+        subscreen = "options";
+        play_sound(landed_sound, 3, 0);
+        ASSERT_NE(Mix_Playing(3), 0);
+        if (by_back_item) {
+            push_motion(400, 386);
+            menu_screen();
+            push_click();
+        } else {
+            key_state()[SDLK_ESCAPE] = 1;
+        }
+        menu_screen();
+        EXPECT_EQ(subscreen, "main");
+        EXPECT_EQ(read_whole_file(settings_path), "0\n0\n0\n1\n");
+        EXPECT_EQ(Mix_Playing(3), 0);
+        EXPECT_EQ(key_state()[SDLK_ESCAPE], 0);
+        EXPECT_EQ(running, 1);
+        EXPECT_EQ(screen, "intro");
+    }
+}
+
+// A held key with a code up to 253 (the space bar) leaves the page at once and is forgotten;
+// an arrow key (273 and up) does not leave.
+TEST_F(Menu, CreditsAndHighScorePagesLeaveOnAHeldKeyButNotAnArrow)
+{
+    struct Case {
+        const char *page;
+        SDLKey key;
+        bool leaves;
+    };
+    const Case cases[] = {{"credits", SDLK_SPACE, true}, {"credits", SDLK_RIGHT, false},
+                          {"highscore", SDLK_SPACE, true}, {"highscore", SDLK_RIGHT, false},
+                          {"highscore", SDLK_ESCAPE, true}};
+    for (const Case &c : cases) {
+        subscreen = c.page;
+        key_state()[c.key] = 1;
+        menu_screen();
+        EXPECT_EQ(subscreen, c.leaves ? "main" : c.page) << c.page << " " << c.key;
+        EXPECT_EQ(key_state()[c.key], c.leaves ? 0 : 1) << c.page << " " << c.key;
+        EXPECT_EQ(running, 1);
+        key_state()[c.key] = 0;
+    }
+}
+
+TEST_F(Menu, HighScorePageShowsTenRows)
+{
+    subscreen = "highscore";
+    menu_screen();
+    // Place numbers at x = 120, scale 0.6 (19 pixels high), rows from y = 70 every 30.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_GT(white_pixels_in_row(70 + 30 * i + 9, 120, 160), 5) << "row " << i;
+    EXPECT_EQ(white_pixels_in_row(70 + 30 * 10 + 9, 120, 160), 0);
+}
