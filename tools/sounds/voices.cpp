@@ -25,6 +25,19 @@ static float cents_ratio(float cents)
     return std::pow(2.0f, cents / 1200.0f);
 }
 
+// The patch's oscillator mix at one phase; oscillators the patch leaves out cost nothing.
+static float patch_oscillators(const Patch &patch, double phase, double step)
+{
+    float sum = 0.0f;
+    if (patch.saw != 0.0f)
+        sum += patch.saw * osc_saw(phase, step);
+    if (patch.square != 0.0f)
+        sum += patch.square * osc_square(phase, step);
+    if (patch.sine != 0.0f)
+        sum += patch.sine * osc_sine(phase);
+    return sum;
+}
+
 Mono voice_tone(const Patch &patch, float hz, float end_hz, float held)
 {
     double phases[3] = {0.0, 0.37, 0.71};
@@ -34,15 +47,14 @@ Mono voice_tone(const Patch &patch, float hz, float end_hz, float held)
     Svf filter;
     float glide_ratio = end_hz / hz;
     return render(held + patch.amp.release, [&](float t) {
-        float glide = std::min(t / held, 1.0f);
-        float vibrato = patch.vibrato_cents * osc_sine(t * patch.vibrato_hz) * std::min(t / 0.4f, 1.0f);
-        float base = hz * std::pow(glide_ratio, glide) * cents_ratio(vibrato);
+        float base = glide_ratio == 1.0f ? hz : hz * std::pow(glide_ratio, std::min(t / held, 1.0f));
+        if (patch.vibrato_cents != 0.0f)
+            base *= cents_ratio(patch.vibrato_cents * osc_sine(t * patch.vibrato_hz) * std::min(t / 0.4f, 1.0f));
         float sum = 0.0f;
         for (int u = 0; u < patch.unison; ++u) {
             float f = base * detune[u];
             double step = static_cast<double>(f) / sample_rate;
-            sum += patch.saw * osc_saw(phases[u], step) + patch.square * osc_square(phases[u], step) +
-                   patch.sine * osc_sine(phases[u]);
+            sum += patch_oscillators(patch, phases[u], step);
             phases[u] = phase_advance(phases[u], f);
         }
         float level = adsr_level(patch.amp, t, held);
