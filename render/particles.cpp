@@ -67,6 +67,7 @@ void load_particle_effect(ParticleEffect &effect, const std::string &file_name)
     read_pairs(in, effect.start_colour, 3);
     read_pairs(in, effect.colour_range, 3);
     read_pair(in, effect.colour_change);
+    // The birth colour of colour change is copied here whether or not the file got this far.
     for (int c = 0; c < 3; ++c)
         effect.colour_key0[c] = effect.start_colour[c];
     read_pairs(in, effect.colour_key1, 3);
@@ -132,6 +133,7 @@ static float spawn_angle(const ParticleEffect &effect)
         angle += static_cast<float>((std::rand() % count + 1) * (spread / count));
     else if (spread != 0)
         angle += static_cast<float>(std::rand() % spread);
+    // Deliberate: 360 is taken off once only, so an angle from a base above 359 may stay above it.
     if (angle > 359)
         angle -= 360;
     return angle;
@@ -265,9 +267,11 @@ static void update_particle(const ParticleEffect &effect, Particle &p)
             p.angle -= 360;
         direction_from_angle(p);
     }
+    // Deliberate: without spin the direction is kept, so gravity accumulates frame after frame.
     p.dir_y += effect.gravity;
     p.x += p.dir_x * p.speed;
     p.y += p.dir_y * p.speed;
+    // Deliberate: the half of life left is compared with the effect's age, not the particle's.
     if (effect.colour_change != 0) {
         const float *step = p.life * 0.5f > effect.age ? p.colour_step1 : p.colour_step2;
         p.r += step[0];
@@ -304,6 +308,7 @@ void draw_particle_effect(ParticleEffect &effect, Sprite &sprite)
     const float height = sprite.height;
     const bool own_colour = particles_have_own_colour(effect);
     for (Particle *p = effect.particles; p; p = p->next) {
+        // Deliberate: one offset for both axes, so particles shake along the diagonal.
         const int j = jitter_offset(effect);
         sprite.x = p->x + j;
         sprite.y = p->y + j;
