@@ -222,9 +222,12 @@ static void mark_cell(int x, int y)
         board.cells[x][y] += mark;
 }
 
+// Mended on purpose: a countdown of 1 counts as idle too. The explosion has already fired
+// when it reaches 1; a figure marked in that last frame (a block completed right after an
+// explosion) would otherwise stay marked with no countdown until some later landing.
 static void start_countdown_if_idle()
 {
-    if (game.countdown != 0)
+    if (game.countdown > 1)
         return;
     game.countdown = countdown_start;
     play_sound(landed_sound, landed_channel, 0);

@@ -490,6 +490,20 @@ TEST_F(Rules, FiguresMarkedDuringACountdownExplodeWithTheFirst599FramesAfterIt)
     EXPECT_EQ(game.explosions_left, 5);
 }
 
+TEST_F(Rules, AFigureMarkedInTheFrameAfterAnExplosionStartsTheNextCountdown)
+{
+    draw_well(0, {"00", "00"});
+    mark_figures();
+    for (int frame = 0; frame < 599; ++frame)
+        tick_countdown();
+    ASSERT_EQ(game.countdown, 1);
+    Mix_HaltChannel(3);
+    draw_well(10, {"11", "11"});
+    mark_figures();
+    EXPECT_EQ(game.countdown, 600);
+    EXPECT_TRUE(sounding(3));
+}
+
 TEST_F(Rules, ExplosionEffectsStartAtEachSquareInScanOrderUnlessEffectsAreOff)
 {
     draw_well(3, {"00", "00"});
