@@ -165,7 +165,7 @@ Image make_explosion_sheet()
 {
     Image sheet = make_image(512, 512, Pixel{1, 0.8f, 0.5f, 0});
     for (int frame = 0; frame < 31; ++frame) {
-        float t = frame / 30.0f;
+        float t = frame / 31.0f;  // the last frame keeps a faint trace of the ring
         int fx = (frame % 8) * 64, fy = (frame / 8) * 64;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)

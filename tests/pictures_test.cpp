@@ -1,0 +1,280 @@
+// Generated pictures and fonts: sizes, sheet layouts, font metrics and coverage, and repeatable output.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/files.h"
+#include "render/font.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface *surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+const char *const generated_files[] = {"back.jpg",  "intro.jpg",     "klocki.jpg", "wybuch.png",   "posw.png",
+                                       "particle.png", "particle2.png", "font1.png", "font1.txt", "bobcat36.png",
+                                       "bobcat36.txt"};
+
+bool generate_into(const std::string &dir)
+{
+    std::string command = std::string(BINARY_DIR) + "/tools/gen_pictures " + dir;
+    return std::system(command.c_str()) == 0;
+}
+
+// The pictures the build generated, or, when the build makes no media, one generator run shared
+// by every test of this program.
+class Pictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch = new TempDir;
+        const std::string built = std::string(BINARY_DIR) + "/media-out/pictures/";
+        if (file_exists(built + "bobcat36.txt")) {
+            dir = built;
+            generated = true;
+        } else {
+            dir = scratch->path;
+            generated = generate_into(dir);
+        }
+    }
+    static void TearDownTestSuite() { delete scratch; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(generated) << "gen_pictures failed";
+        program_dir = dir;
+    }
+
+    static Surface load(const std::string &name)
+    {
+        Surface surface(IMG_Load((dir + name).c_str()));
+        EXPECT_TRUE(surface) << name << ": " << IMG_GetError();
+        return surface;
+    }
+
+    static TempDir *scratch;
+    static std::string dir;
+    static bool generated;
+};
+TempDir *Pictures::scratch = nullptr;
+std::string Pictures::dir;
+bool Pictures::generated = false;
+
+struct Rgbaf {
+    float r, g, b, a;
+    float luma() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+};
+
+Rgbaf pixel(SDL_Surface *surface, int x, int y)
+{
+    Uint8 *row = static_cast<Uint8 *>(surface->pixels) + y * surface->pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+// Mean colour of the square x0..x0+size, y0..y0+size.
+Rgbaf mean_colour(SDL_Surface *surface, int x0, int y0, int size)
+{
+    Rgbaf sum{0, 0, 0, 0};
+    for (int y = y0; y < y0 + size; ++y)
+        for (int x = x0; x < x0 + size; ++x) {
+            Rgbaf p = pixel(surface, x, y);
+            sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b, sum.a + p.a};
+        }
+    float n = static_cast<float>(size * size);
+    return {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
+}
+
+float distance(Rgbaf a, Rgbaf b)
+{
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+struct ExpectedSize {
+    const char *name;
+    int width, height;
+};
+
+TEST_F(Pictures, EveryPictureDecodesAtItsSize)
+{
+    const ExpectedSize sizes[] = {{"back.jpg", 800, 600},   {"intro.jpg", 800, 600},     {"klocki.jpg", 256, 256},
+                                  {"wybuch.png", 512, 512}, {"posw.png", 256, 256},      {"particle.png", 16, 16},
+                                  {"particle2.png", 16, 16}};
+    for (const ExpectedSize &expected : sizes) {
+        Surface surface = load(expected.name);
+        ASSERT_TRUE(surface);
+        EXPECT_EQ(surface->w, expected.width) << expected.name;
+        EXPECT_EQ(surface->h, expected.height) << expected.name;
+    }
+}
+
+// Frame n of the square sheet lies at (32 (n mod 8), 32 (n / 8)); the rest of the sheet is empty floor.
+TEST_F(Pictures, SquareSheetHoldsSixteenFramesInRowsOfEight)
+{
+    Surface sheet = load("klocki.jpg");
+    ASSERT_TRUE(sheet);
+    Rgbaf floor = pixel(sheet.get(), 128, 200);
+    for (int code = 0; code < 16; ++code) {
+        int x = (code % 8) * 32, y = (code / 8) * 32;
+        EXPECT_GT(distance(mean_colour(sheet.get(), x + 4, y + 4, 24), floor), 0.2f) << "frame " << code;
+        EXPECT_LT(distance(pixel(sheet.get(), x, y), floor), 0.08f) << "corner of frame " << code;
+    }
+    EXPECT_LT(distance(mean_colour(sheet.get(), 0, 64, 192), floor), 0.02f);
+}
+
+// Ring of pixels around the frame centre where the motif sits, and the face outside it.
+float face_luma(SDL_Surface *sheet, int code)
+{
+    int x = (code % 8) * 32, y = (code / 8) * 32;
+    return (mean_colour(sheet, x + 4, y + 4, 5).luma() + mean_colour(sheet, x + 23, y + 23, 5).luma()) / 2;
+}
+
+TEST_F(Pictures, EachLevelsTwoColoursDifferInLightnessAndNeighbouringLevelsDiffer)
+{
+    Surface sheet = load("klocki.jpg");
+    ASSERT_TRUE(sheet);
+    for (int level = 1; level <= 8; ++level) {
+        int light = 2 * level - 2, dark = 2 * level - 1;
+        EXPECT_GT(face_luma(sheet.get(), light) - face_luma(sheet.get(), dark), 0.25f) << "level " << level;
+        if (level == 8)
+            continue;
+        for (int a : {light, dark})
+            for (int b : {light + 2, dark + 2}) {
+                EXPECT_GT(distance(mean_colour(sheet.get(), (a % 8) * 32 + 3, (a / 8) * 32 + 3, 26),
+                                   mean_colour(sheet.get(), (b % 8) * 32 + 3, (b / 8) * 32 + 3, 26)),
+                          0.2f)
+                    << "codes " << a << " and " << b;
+            }
+    }
+}
+
+// Alpha summed over one 64 x 64 cell of the explosion sheet, and its largest alpha on the cell's border.
+struct CellAlpha {
+    float total;
+    float border;
+};
+
+CellAlpha explosion_cell(SDL_Surface *sheet, int frame)
+{
+    int x0 = (frame % 8) * 64, y0 = (frame / 8) * 64;
+    CellAlpha cell{0, 0};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float a = pixel(sheet, x0 + x, y0 + y).a;
+            cell.total += a;
+            if (x == 0 || y == 0 || x == 63 || y == 63)
+                cell.border = std::max(cell.border, a);
+        }
+    return cell;
+}
+
+TEST_F(Pictures, ExplosionHasThirtyOneFramesThatStayInTheirCellsAndFade)
+{
+    Surface sheet = load("wybuch.png");
+    ASSERT_TRUE(sheet);
+    for (int frame = 0; frame < 31; ++frame) {
+        CellAlpha cell = explosion_cell(sheet.get(), frame);
+        EXPECT_GT(cell.total, 5.0f) << "frame " << frame << " is empty";
+        EXPECT_EQ(cell.border, 0.0f) << "frame " << frame << " reaches its neighbours";
+    }
+    EXPECT_EQ(explosion_cell(sheet.get(), 31).total, 0.0f);
+    EXPECT_LT(explosion_cell(sheet.get(), 30).total, explosion_cell(sheet.get(), 3).total / 4);
+    EXPECT_GT(pixel(sheet.get(), 32, 32).a, 0.9f) << "no flash in frame 0";
+}
+
+// The glow and the particles: opaque-ish centre, alpha never rising outward, zero at the edge.
+TEST_F(Pictures, GlowAndParticlesFallSmoothlyToNothing)
+{
+    for (const char *name : {"posw.png", "particle.png", "particle2.png"}) {
+        Surface image = load(name);
+        ASSERT_TRUE(image);
+        int half = image->w / 2;
+        EXPECT_GT(pixel(image.get(), half, half).a, 0.6f) << name;
+        EXPECT_EQ(pixel(image.get(), 0, 0).a, 0.0f) << name;
+        EXPECT_EQ(pixel(image.get(), 0, half).a, 0.0f) << name;
+        float step_limit = std::string(name) == "posw.png" ? 8.0f / 255 : 1.0f;
+        for (int x = half + 1; x < image->w; ++x) {
+            float inner = pixel(image.get(), x - 1, half).a, outer = pixel(image.get(), x, half).a;
+            EXPECT_LE(outer, inner) << name << " at x " << x;
+            EXPECT_LE(inner - outer, step_limit) << name << " has a hard step at x " << x;
+        }
+    }
+}
+
+const std::string required_characters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!':-/?()[\\]^_`";
+
+struct FontCase {
+    const char *metrics;
+    const char *image;
+    int space_width;
+};
+
+TEST_F(Pictures, FontMetricsLoadAndCoverEveryCharacterWithInkedGlyphs)
+{
+    for (FontCase font_case : {FontCase{"font1.txt", "font1.png", 12}, FontCase{"bobcat36.txt", "bobcat36.png", 16}}) {
+        SCOPED_TRACE(font_case.metrics);
+        static Font font;
+        font = Font{};
+        load_font_metrics(font, font_case.metrics, font_case.space_width);
+        Surface image = load(font_case.image);
+        ASSERT_TRUE(image);
+        EXPECT_LE(image->w, 2048);
+        EXPECT_GE(font.glyph_count, static_cast<int>(required_characters.size()));
+        for (char c : required_characters) {
+            int glyph = font.char_map[static_cast<unsigned char>(c)];
+            EXPECT_TRUE(glyph != 0 || c == '!') << c << " is not listed";
+            const GlyphRect &rect = font.glyph_rects[glyph];
+            EXPECT_GT(font.advance[glyph], 0) << c;
+            ASSERT_TRUE(rect.left >= 0 && rect.width > 0 && rect.left + rect.width <= image->w) << c;
+            EXPECT_EQ(rect.top, 0) << c;
+            EXPECT_EQ(rect.bottom, image->h) << c << ": a glyph must be as tall as the line";
+            float ink = 0;
+            for (int y = 0; y < image->h; ++y)
+                for (int x = rect.left; x < rect.left + rect.width; ++x)
+                    ink += pixel(image.get(), x, y).a;
+            EXPECT_GT(ink, 10.0f) << c << " draws nothing";
+        }
+    }
+}
+
+// The counter column is 124 pixels wide (x 670 to 794): its widest label and a six-digit score must fit.
+TEST_F(Pictures, FontsSuitTheLineHeightAndTheCounterColumn)
+{
+    static Font labels, numbers;
+    load_font_metrics(labels, "bobcat36.txt", 16);
+    load_font_metrics(numbers, "font1.txt", 12);
+    Surface label_image = load("bobcat36.png");
+    ASSERT_TRUE(label_image);
+    EXPECT_GE(label_image->h, 32);
+    EXPECT_LE(label_image->h, 48);
+    EXPECT_LE(text_width(labels, "explode"), 124);
+    EXPECT_GE(text_width(labels, "explode"), 80);
+    EXPECT_LE(text_width(numbers, "888888"), 124);
+}
+
+TEST_F(Pictures, OutputIsTheSameOnEveryRun)
+{
+    TempDir second;
+    ASSERT_TRUE(generate_into(second.path));
+    for (const char *name : generated_files) {
+        std::string first_bytes = read_whole_file(dir + name);
+        EXPECT_FALSE(first_bytes.empty()) << name;
+        EXPECT_TRUE(first_bytes == read_whole_file(second.path + name)) << name << " differs between runs";
+    }
+}
+
+}  // namespace
