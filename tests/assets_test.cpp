@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -131,6 +134,19 @@ TEST_F(AssetsTest, TilesSpriteShowsTheTopLeftCell)
     }
 }
 
+// Closing the window unloads the GL driver, and the leak checker could then no longer name the
+// driver's own leftover allocations (which the suppressions cover); keeping it loaded avoids that.
+static void keep_gl_driver_loaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *) {
+            if (std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 // The new window has a new GL context: every texture is gone until the catalogue runs again.
 TEST_F(AssetsTest, ReloadAfterNewWindowGivesFreshTexturesAndLogLines)
 {
@@ -139,6 +155,7 @@ TEST_F(AssetsTest, ReloadAfterNewWindowGivesFreshTexturesAndLogLines)
     sprite_draw_frame(tiles_sprite, 9, false);
     write_file(dir.path + "font1.txt", "glyph count 1\nglyph list A\npen advance 42\nglyph rects 0 0 1 1\n");
 
+    keep_gl_driver_loaded();
     recreate_window("Kolvane", 0);
     EXPECT_FALSE(all_textures_live());
     load_assets();
