@@ -23,6 +23,16 @@ static Uint32 video_flags(int fullscreen)
     return fullscreen ? windowed | SDL_FULLSCREEN : windowed;
 }
 
+// The failure line ends with SDL's error text and no line end, so the next line of the
+// log continues on the same line.
+void log_subsystem_start(const char *subsystem, int result)
+{
+    if (result < 0)
+        log_stream << "Unable initialize SDL " << subsystem << "\n" << SDL_GetError();
+    else
+        log_stream << "SDL " << subsystem << " initialize OK\n";
+}
+
 void open_display_and_audio(const std::string &caption, int width, int height, int fullscreen)
 {
     window_state.recovery_state = 0;
@@ -37,16 +47,8 @@ void open_display_and_audio(const std::string &caption, int width, int height, i
 
     SDL_WM_SetCaption(caption.c_str(), nullptr);
 
-    // The two failure lines end with SDL's error text and no line end, as the log has them.
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        log_stream << "Unable initialize SDL video\n" << SDL_GetError();
-    else
-        log_stream << "SDL video initialize OK\n";
-
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
-        log_stream << "Unable initialize SDL audio\n" << SDL_GetError();
-    else
-        log_stream << "SDL audio initialize OK\n";
+    log_subsystem_start("video", SDL_Init(SDL_INIT_VIDEO));
+    log_subsystem_start("audio", SDL_InitSubSystem(SDL_INIT_AUDIO));
 
     log_stream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
 

@@ -16,6 +16,8 @@ extern WindowState window_state;
 // Reads the application state (SDL_GetAppState); tests replace it to drive fullscreen_regained.
 extern std::uint8_t (*read_app_state)();
 
+// Logs the result of starting the SDL subsystem "video" or "audio".
+void log_subsystem_start(const char *subsystem, int result);
 void open_display_and_audio(const std::string &caption, int width, int height, int fullscreen);
 void recreate_window(const std::string &caption, int fullscreen);
 void apply_gl_state();
