@@ -92,10 +92,10 @@ static void paint_well_floor(Image &image)
             int gx = (x - well_left) % 32, gy = (y - well_top) % 32;
             bool grid = gx == 0 || gx == 31 || gy == 0 || gy == 31;
             if (grid && d < -1.0f)
-                add_light(floor, rgb(0x1c2850), 0.35f * depth);
+                add_light(floor, rgb(0x1c2850), 0.22f * depth);
             float corner = std::fabs(static_cast<float>(gx) - 15.5f) + std::fabs(static_cast<float>(gy) - 15.5f);
             if (corner > 29.0f && d < -1.0f)
-                add_light(floor, rgb(0x3c56a0), 0.25f * depth);
+                add_light(floor, rgb(0x3c56a0), 0.18f * depth);
             paint_over(pixel_at(image, x, y), floor, cover);
         }
     // The light strip along the frame's inner edge.
@@ -174,7 +174,7 @@ struct FallingBlock {
 // 2 x 2 blocks drifting down both sides of the menu, nearer ones larger and brighter.
 static const FallingBlock menu_blocks[] = {
     {40, 70, 22, 6, 0.9f},   {120, 250, 26, 3, 0.7f}, {30, 400, 34, 1, 0.35f}, {118, 30, 30, 4, 0.5f},
-    {70, 520, 20, 7, 0.95f}, {150, 430, 18, 5, 1.0f}, {650, 60, 34, 2, 0.35f}, {718, 210, 22, 8, 0.85f},
+    {70, 520, 20, 7, 0.95f}, {178, 560, 18, 5, 1.0f}, {650, 60, 34, 2, 0.35f}, {718, 210, 22, 8, 0.85f},
     {640, 330, 26, 5, 0.6f}, {730, 450, 30, 1, 0.45f}, {662, 548, 18, 3, 1.0f}, {600, 170, 16, 7, 1.0f},
 };
 

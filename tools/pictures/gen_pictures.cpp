@@ -16,7 +16,7 @@ static constexpr int jpeg_quality = 94;
 // Labels and menu text: light, slightly cool letters with a soft shadow so they read on any part of a background.
 static const GlyphStyle label_style{rgb(0xffffff), rgb(0xc8d0ff), rgb(0x8a9cff, 1.0f), 1.6f, 0.35f, 0.75f, 1, 3};
 // Counter numbers: warm digits with an amber glow.
-static const GlyphStyle number_style{rgb(0xfffbe8), rgb(0xffc25a), rgb(0xff8a20, 1.0f), 1.8f, 0.55f, 0.6f, 1, 3};
+static const GlyphStyle number_style{rgb(0xffffff), rgb(0xffd27a), rgb(0xffa030, 1.0f), 1.8f, 0.6f, 0.6f, 1, 3};
 
 static void write_pictures(const std::string &out, const std::string &font_dir)
 {

@@ -17,7 +17,7 @@ static const std::uint32_t square_colours[16] = {
     0xffa040, 0x086a74,  // level 5: orange, deep teal
     0xe4f0ff, 0x7a1446,  // level 6: ice white, wine
     0x70ffc8, 0x8a4a12,  // level 7: mint, bronze
-    0xd0b4ff, 0x3a3c50,  // level 8: lavender, slate
+    0xd0b4ff, 0x4a5270,  // level 8: lavender, slate
 };
 
 // Light from the top left: how much a surface with this outward slope faces it (-1 to 1).
@@ -120,38 +120,42 @@ static Pixel fire_colour(float heat)
     return mix(rgb(0x9a1030), rgb(0xff7a1c), heat / 0.3f);
 }
 
-// One explosion frame at time t (0 to 1), pixel offset (dx, dy) from the centre.
+// One explosion frame at time t (0 to 1), pixel offset (dx, dy) from the centre. Opacity follows
+// heat, so the cooler, darker colours only ever show faintly and nothing turns muddy.
 static Pixel explosion_pixel(float t, float dx, float dy)
 {
     float r = std::hypot(dx, dy);
     float angle = std::atan2(dy, dx);
     Pixel p{0, 0, 0, 0};
-    // Embers: a noisy disc of cooling fire inside the ring.
-    float ring_radius = 5.0f + 24.0f * (1.0f - std::pow(1.0f - t, 2.2f));
-    float grain = fractal_noise(dx * 0.16f + 40.0f, dy * 0.16f + 40.0f, 3, 11 + static_cast<int>(t * 8));
-    float ember = (1.0f - smoothstep(ring_radius * 0.55f, ring_radius * 0.95f, r)) * std::pow(1.0f - t, 1.6f);
-    layer_over(p, fire_colour(0.55f * (1.0f - t) + grain * 0.3f), ember * (0.25f + 0.55f * grain));
-    // The shock ring: thin and white at first, wider, redder and fainter as it spreads.
-    float width = 1.6f + 3.2f * t;
-    float ring = std::exp(-std::pow((r - ring_radius) / width, 2.0f));
+    // The fireball: a turbulent hot core that swells a little and burns out by mid-animation.
+    float core_radius = 7.0f + 15.0f * std::sqrt(t);
+    float burn = clamp01(1.0f - t / 0.6f);
+    float turbulence = fractal_noise(dx * 0.18f + 40.0f, dy * 0.18f + 40.0f, 3, 11 + static_cast<int>(t * 12));
+    float core = std::exp(-std::pow(r / core_radius, 2.0f)) * std::pow(burn, 1.5f) * (0.6f + 0.8f * turbulence);
+    layer_over(p, fire_colour(0.45f + 0.55f * burn), core);
+    // The shock ring with its halo: white when it leaves, cooling to red as it spreads and fades.
+    float ring_radius = 4.0f + 24.0f * (1.0f - std::pow(1.0f - t, 2.5f));
+    float width = 1.4f + 2.2f * t;
+    float offset = (r - ring_radius) / width;
     float ripple = 0.8f + 0.2f * std::sin(angle * 7.0f + t * 9.0f);
-    layer_over(p, fire_colour(1.0f - t * 1.15f), ring * ripple * std::pow(1.0f - t, 1.1f));
-    // Sparks: short streaks flying outward at fixed angles.
-    for (int i = 0; i < 14; ++i) {
-        float spark_angle = 2.0f * pi * (i + hash_noise(i, 3, 5) * 0.7f) / 14.0f;
-        float speed = 0.85f + 0.35f * hash_noise(i, 4, 5);
-        float head = std::min(30.0f, (4.0f + 30.0f * speed * (1.0f - std::pow(1.0f - t, 1.7f))));
+    float fade = std::pow(1.0f - t, 1.2f);
+    layer_over(p, fire_colour(0.7f - t * 0.7f), std::exp(-offset * offset / 9.0f) * 0.45f * fade);
+    layer_over(p, fire_colour(1.0f - t * 0.9f), std::exp(-offset * offset) * ripple * fade);
+    // Sparks: bright streaks flying outward at fixed angles.
+    for (int i = 0; i < 16; ++i) {
+        float spark_angle = 2.0f * pi * (i + hash_noise(i, 3, 5) * 0.7f) / 16.0f;
+        float speed = 0.75f + 0.45f * hash_noise(i, 4, 5);
+        float head = std::min(29.0f, 3.0f + 30.0f * speed * (1.0f - std::pow(1.0f - t, 1.8f)));
         float along = dx * std::cos(spark_angle) + dy * std::sin(spark_angle);
         float across = -dx * std::sin(spark_angle) + dy * std::cos(spark_angle);
-        float tail = 5.0f + 4.0f * (1.0f - t);
+        float tail = 4.0f + 6.0f * (1.0f - t);
         float body = smoothstep(head - tail, head, along) * (1.0f - smoothstep(head, head + 1.2f, along));
-        float spark = body * std::exp(-across * across / 0.8f) * (1.0f - smoothstep(0.55f, 1.0f, t));
-        layer_over(p, fire_colour(0.9f - t * 0.6f), spark);
+        float spark = body * std::exp(-across * across / 0.9f) * (1.0f - smoothstep(0.5f, 0.9f, t));
+        layer_over(p, fire_colour(1.0f - t * 0.8f), spark);
     }
-    // The flash: a white-hot core in the first quarter of the animation.
-    float flash_time = clamp01(1.0f - t / 0.28f);
-    float flash = std::exp(-std::pow(r / (7.0f + 22.0f * t), 2.0f)) * flash_time * flash_time;
-    layer_over(p, fire_colour(1.0f), flash);
+    // The flash: a wide white-hot burst in the first frames.
+    float flash_time = clamp01(1.0f - t / 0.2f);
+    layer_over(p, fire_colour(1.0f), std::exp(-std::pow(r / 16.0f, 2.0f)) * flash_time * flash_time);
     // Nothing may reach the neighbouring frames.
     float fence = 1.0f - smoothstep(29.0f, 31.5f, r);
     p.r *= fence;
