@@ -325,7 +325,7 @@ TEST(Removal, OnlyBelowZeroAndTheDurationFreesEverything)
     e.base_life = 1;
     spawn_particle(e);
     step_particle_effect(e);
-    EXPECT_EQ(e.live_count, 1) << "life 0 stays one more frame";
+    ASSERT_EQ(e.live_count, 1) << "life 0 stays one more frame";
     EXPECT_EQ(e.particles->life, 0);
     step_particle_effect(e);
     EXPECT_EQ(e.live_count, 0);
