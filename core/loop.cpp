@@ -57,6 +57,8 @@ static void load_particle_effects()
 
 void start_up(const char *program_path)
 {
+    // The directory is derived once for each of the two paths, as the start-up order has it;
+    // the second call stores the same value again.
     program_directory(program_path);
     settings_path = program_dir + "opt.dat";
     program_directory(program_path);
@@ -74,6 +76,8 @@ void start_up(const char *program_path)
     load_sounds_and_music();
     play_music(menu_music);
     new_game();
+    // Seeded again after the first game is set up, so the first block's colours do not
+    // decide the sequence of the game the player starts.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     screen = "intro";
     subscreen = "main";

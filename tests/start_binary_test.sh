@@ -26,7 +26,14 @@ kill -0 "$pid" || { echo "FAIL: the game stopped by itself"; exit 1; }
 
 [[ -f "$work/game/log.txt" ]] || { echo "FAIL: no log.txt beside the executable"; exit 1; }
 [[ ! -e "$work/elsewhere/log.txt" ]] || { echo "FAIL: log.txt written to the working directory"; exit 1; }
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null || true
+# A terminate signal reaches the game as a quit event: it ends normally and exits 0.
+kill -TERM "$pid"
+status=0
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || { echo "FAIL: exit status $status after a quit"; exit 1; }
 grep -q '^Video initialize OK$' "$work/game/log.txt" || { echo "FAIL: log lacks the video line"; cat "$work/game/log.txt"; exit 1; }
 echo "start binary: 1 passed, 0 failed"
