@@ -41,20 +41,6 @@ static void load_sounds_and_music()
     load_sound(bad_score_sound, media_dir, "badscore.ogg");
 }
 
-static void load_particle_effects()
-{
-    load_particle_effect(explosion_pool[0], "part1.dat");
-    setup_particle_effect(explosion_pool[0]);
-    load_particle_effect(stars_effect, "stars.dat");
-    setup_particle_effect(stars_effect);
-    stars_effect.emitter_x = 660;
-    stars_effect.emitter_y = 110;
-    for (int i = 1; i < explosion_slots; ++i)
-        explosion_pool[i] = explosion_pool[0];
-    for (int &timer : explosion_timers)
-        timer = 0;
-}
-
 void start_up(const char *program_path)
 {
     // The directory is derived once for each of the two paths, as the start-up order has it;
@@ -85,7 +71,7 @@ void start_up(const char *program_path)
     next_frame_ticks = SDL_GetTicks() + frame_ms;
     play_mode.clear();
     iconify_requested = 0;
-    load_particle_effects();
+    load_game_effects();
 }
 
 void run_frame()

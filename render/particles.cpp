@@ -327,6 +327,20 @@ void draw_particle_effect(ParticleEffect &effect, Sprite &sprite)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void load_game_effects()
+{
+    load_particle_effect(explosion_pool[0], "part1.dat");
+    setup_particle_effect(explosion_pool[0]);
+    load_particle_effect(stars_effect, "stars.dat");
+    setup_particle_effect(stars_effect);
+    stars_effect.emitter_x = 660;
+    stars_effect.emitter_y = 110;
+    for (int i = 1; i < explosion_slots; ++i)
+        explosion_pool[i] = explosion_pool[0];
+    for (int &timer : explosion_timers)
+        timer = 0;
+}
+
 void spawn_explosion(float x, float y)
 {
     if (settings.effects_off == 1)

@@ -78,6 +78,9 @@ void step_particle_effect(ParticleEffect &effect);
 void spawn_particle(ParticleEffect &effect);
 void update_particles(ParticleEffect &effect);
 void draw_particle_effect(ParticleEffect &effect, Sprite &sprite);
+// Start-up: "part1.dat" into the pool's template and every slot, "stars.dat" into the
+// star field with its emitter at (660, 110), every timer free.
+void load_game_effects();
 void spawn_explosion(float x, float y);
 void step_and_draw_explosions();
 void tick_explosions();

@@ -574,14 +574,7 @@ TEST(Drawing, TheGameExplosionAndStarsFromTheirDefinitions)
     particle_sprite = made_texture("-size 16x16 radial-gradient:white-none");
     particle2_sprite = particle_sprite;
     program_dir = std::string(SOURCE_DIR) + "/data/";
-    load_particle_effect(explosion_pool[0], "part1.dat");
-    setup_particle_effect(explosion_pool[0]);
-    load_particle_effect(stars_effect, "stars.dat");
-    setup_particle_effect(stars_effect);
-    stars_effect.emitter_x = 660;
-    stars_effect.emitter_y = 110;
-    for (int i = 1; i < explosion_slots; ++i)
-        explosion_pool[i] = explosion_pool[0];
+    load_game_effects();
     ASSERT_EQ(explosion_pool[0].duration, 60);
     ASSERT_EQ(stars_effect.duration, -1);
 
