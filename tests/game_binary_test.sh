@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# The real game as a player uses it, under the X server of the test run: the menu, a game at the
+# keyboard, Escape back, the options, the tutorial, a game played to its end with a name entered,
+# "exit", and the switch to full screen. What is on screen is judged from screenshots.
+# Arguments: the game directory, the build directory.
+set -euo pipefail
+
+game_dir=$1
+if [[ -z "${DISPLAY:-}" ]]; then
+    echo "no X display: run under xvfb-run" >&2
+    exit 1
+fi
+if [[ ! -s "$game_dir/gfx.def" || ! -s "$game_dir/msx.def" ]]; then
+    echo "SKIPPED: the game directory has no generated media (configured with KOLVANE_MEDIA=OFF)"
+    exit 0
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+work=$(mktemp -d /tmp/kolvane-binary-XXXXXX)
+game_pid=
+cleanup() {
+    if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid"
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+check() {  # check DESCRIPTION COMMAND...
+    local description=$1
+    shift
+    if "$@"; then echo "ok: $description"; else fail "$description"; fi
+}
+
+# --- driving the game -------------------------------------------------------------------
+
+window=
+start_game() {  # a fresh copy of the game directory, started, its window found and focused
+    rm -rf "$work/game"
+    cp -r "$game_dir" "$work/game"
+    if [[ -n "${1:-}" ]]; then printf '%s' "$1" > "$work/game/dex.dll"; fi
+    "$work/game/kolvane" &
+    game_pid=$!
+    window=
+    for _ in $(seq 100); do
+        window=$(xdotool search --name '^Kolvane$' 2>/dev/null | head -1 || true)
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || { echo "the game window never appeared" >&2; exit 1; }
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 0.5
+}
+find_window_again() {  # the window is new after a re-creation
+    window=$(xdotool search --name '^Kolvane$' | head -1)
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+# Keys are read from SDL's keyboard state every 4th frame: a press has to last a few frames.
+press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.2; }
+click_at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
+wait_for_exit() {  # waits up to 10 s for the game to end; prints its exit code
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    local code=0
+    wait "$game_pid" || code=$?
+    game_pid=
+    echo "$code"
+}
+
+# --- reading the screen -----------------------------------------------------------------
+
+shot=$work/shot.ppm  # PPM: writing a PNG takes seconds while the game runs on
+shot_count=0
+take_shot() {  # KOLVANE_SHOTS=dir keeps every screenshot there
+    import -window "$window" "$shot"
+    shot_count=$((shot_count + 1))
+    if [[ -n "${KOLVANE_SHOTS:-}" ]]; then convert "$shot" "$KOLVANE_SHOTS/$shot_count.png"; fi
+}
+# Pixels of the last screenshot's row y, from x0 to x1, brighter than the grey level given
+# (percent; 70 by default): text.
+bright_in_row() {
+    convert "$shot" -crop "$(($3 - $2 + 1))x1+$2+$1" +repage -colorspace gray -threshold "${4:-70}%" \
+        -format '%[fx:int(mean*w+0.5)]' info:
+}
+# The mean grey level (0..255) of every cell of the well, one "column row level" line each.
+well_levels() {
+    convert "$shot" -crop 640x480+18+102 +repage -colorspace gray -scale '20x15!' -depth 8 txt:- |
+        sed -nE 's/^([0-9]+),([0-9]+): \( *([0-9.]+).*/\1 \2 \3/p'
+}
+# A cell holding a square averages above 60; an empty one stays below 50, even under the glow
+# around the block or the tutorial's header.
+tile_shown() {
+    well_levels | awk -v c="$1" -v r="$2" '$1 == c && $2 == r && $3 > 60 { found = 1 } END { exit !found }'
+}
+# The leftmost column with a square in one of the rows given, or 99.
+leftmost_tile() {
+    well_levels | awk -v rows="$*" '
+        BEGIN { n = split(rows, list, " "); for (i = 1; i <= n; i++) wanted[list[i]] = 1; min = 99 }
+        ($2 in wanted) && $3 > 60 && $1 < min { min = $1 }
+        END { print min }'
+}
+menu_shown() { (($(bright_in_row 58 320 480) > 60)); }           # "new game" at y = 40
+play_shown() { (($(bright_in_row 95 690 775) > 30)); }          # "score" at y = 80, x = 732
+pause_shown() { (($(bright_in_row 28 150 650) > 150)); }        # the pause message at y = 10
+name_entry_shown() { (($(bright_in_row 150 300 500) > 60)); }   # "please enter your name"
+tutorial_header_shown() { (($(bright_in_row 557 250 550 50) > 60)); }  # at 70 % white
+lines() { wc -l < "$1"; }
+texture_lines() { grep -c '^Texture ' "$1"; }
+
+# --- 1: start, a game at the keyboard, pause, Escape back to the menu --------------------
+
+start_game
+take_shot
+check "the game starts in the menu" menu_shown
+
+click_at 400 58
+take_shot
+check "\"new game\" shows the play screen" play_shown
+check "the first block stands in columns 9 and 10 of the top rows" test "$(leftmost_tile 0 1 2)" -eq 9
+press Left 0.2
+take_shot
+moved_to=$(leftmost_tile 0 1 2)
+check "holding the left arrow moves the block left (column $moved_to)" test "$moved_to" -lt 9
+sleep 1.1   # the block leaves row 0, where the space bar does nothing
+press space
+sleep 0.5
+take_shot
+check "the space bar drops the block to the floor (rows 13 and 14)" tile_shown "$moved_to" 14
+check "the next block starts at the top of the same columns" test "$(leftmost_tile 0 1 2)" -eq "$moved_to"
+press p
+take_shot
+check "p pauses: the message shows" pause_shown
+check "the pause hides the well" test "$(leftmost_tile 13 14)" -eq 99
+press a
+take_shot
+check "a key resumes the game" tile_shown "$moved_to" 14
+press Escape
+take_shot
+check "Escape returns to the menu" menu_shown
+check "Escape in a game does not end the program" kill -0 "$game_pid"
+
+# --- 2: options: toggle the music and leave ----------------------------------------------
+
+before=$(cat "$work/game/opt.dat" 2>/dev/null || echo none)
+click_at 400 176
+click_at 355 156
+click_at 400 386
+check "leaving the options saves the toggled music flag" test "$(tr '\n' ' ' < "$work/game/opt.dat")" = "0 1 0 0 "
+check "opt.dat changed (was: $before)" test "$(cat "$work/game/opt.dat")" != "$before"
+take_shot
+check "the options page returns to the main menu" menu_shown
+
+# --- 3: the tutorial: its header, and the first block moved by the script ----------------
+
+click_at 400 116
+take_shot
+check "the tutorial shows its header" tutorial_header_shown
+check "the tutorial's first block starts in column 9" test "$(leftmost_tile 0 1 2)" -eq 9
+# The script moves the block three columns left at frames 150 to 162 (2.4 s) and back at
+# frames 270 to 282: watch the well for 6 s.
+columns_seen=
+for _ in $(seq 20); do
+    take_shot
+    columns_seen+=" $(leftmost_tile 0 1 2 3 4 5)"
+    sleep 0.1
+done
+check "the script moves the block to column 6 and back (seen:$columns_seen)" \
+    bash -c '[[ " $1 " == *" 6 "* && "$1" =~ 6.*9 ]]' _ "$columns_seen"
+press Escape
+take_shot
+check "Escape leaves the tutorial for the menu" menu_shown
+
+# --- 4: quit with "exit" ------------------------------------------------------------------
+
+click_at 400 356
+check "\"exit\" ends the program with exit code 0" test "$(wait_for_exit)" -eq 0
+# The log is complete once the program has ended.
+check "log.txt holds exactly the 4 + 9 + 2 + 6 lines of a normal start" test "$(lines "$work/game/log.txt")" -eq 21
+
+# --- 5: a game played to its end, a name entered, the table saved and shown --------------
+
+# Every entry of this table scores -1, so any finished game earns a place.
+table=
+for _ in $(seq 10); do table+="a 1 10 -1"$'\n'; done
+start_game "$table"
+click_at 400 58
+ended=no
+for _ in $(seq 40); do
+    sleep 1.05
+    press space 0.3
+    sleep 0.3
+    take_shot
+    if name_entry_shown; then ended=yes; break; fi
+done
+check "blocks piled to the top end the game with the name entry" test "$ended" = yes
+xdotool type --delay 80 tester
+sleep 0.5
+press Return
+sleep 0.3
+check "the name is saved in dex.dll" grep -q 'tester' "$work/game/dex.dll"
+take_shot
+# Names start at x = 170: "a" ends before x = 190, "tester" reaches past x = 230.
+check "the high-score page shows the new name in the first row" test "$(bright_in_row 80 190 240)" -gt 10
+check "the old entries follow it" test "$(bright_in_row 110 190 240)" -eq 0
+press space
+take_shot
+check "a key leaves the high-score page for the menu" menu_shown
+
+# --- 6: full screen on and off: the window re-created, every picture loaded again --------
+
+click_at 400 176
+click_at 430 88
+click_at 400 386
+sleep 1
+check "the full-screen flag is saved" test "$(head -1 "$work/game/opt.dat")" = 1
+find_window_again
+press Escape
+check "Escape on the main page ends the program with exit code 0" test "$(wait_for_exit)" -eq 0
+check "the full-screen switch reloaded the nine pictures" test "$(texture_lines "$work/game/log.txt")" -eq 18
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all checks passed"
