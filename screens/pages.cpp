@@ -2,7 +2,6 @@
 #include "screens/pages.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
 
 #include <string>
 
