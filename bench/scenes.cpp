@@ -1,0 +1,163 @@
+// The named scenes the benches put the real game into: menu, play, worst, tutorial.
+#include "bench/scenes.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/files.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "core/window.h"
+#include "game/rules.h"
+#include "render/particles.h"
+#include "resources/audio.h"
+#include "screens/menu.h"
+
+static void (*keep_entered)() = nullptr;
+
+// Nobody sits at the bench's window: it is taken as having mouse and keyboard focus, as a
+// player's window would, so that the game does not pause itself.
+static std::uint8_t focused()
+{
+    return SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
+}
+
+void start_game_in(const std::string &game_dir)
+{
+    start_up((game_dir + "kolvane").c_str());
+    read_app_state = focused;
+}
+
+// A game started as the main menu starts one.
+static void start_play(const char *mode)
+{
+    play_mode = mode;
+    new_game();
+    subscreen.clear();
+    screen = "game";
+    halt_music();
+    play_music(game_music);
+}
+
+// Rows from first_row down to the bottom filled with the level's two colours in a
+// checkerboard, which holds no 2 x 2 figure.
+static void fill_well_from(int first_row)
+{
+    for (int x = 0; x < well_columns; ++x)
+        for (int y = first_row; y < well_rows; ++y)
+            board.cells[x][y] = (x + y) % 2;
+}
+
+static void keep_menu()
+{
+}
+
+// The block never lands, so nothing is marked and the game never ends.
+static void keep_play()
+{
+    if (block.row >= 5)
+        block.row = 0;
+}
+
+// The block hangs over a full well: it lands in the frame and writes the checkerboard's own
+// colours, so the well stays full and unmarked; the countdown shows and never runs out; every
+// square shows the explosion animation; the 49 explosion effects start again together.
+static void keep_worst()
+{
+    fill_well_from(0);
+    block.column = 9;
+    block.row = 5;
+    block.split = 0;
+    block.colours[0] = (9 + 5) % 2;
+    block.colours[1] = (10 + 5) % 2;
+    block.colours[2] = (10 + 6) % 2;
+    block.colours[3] = (9 + 6) % 2;
+    subscreen.clear();
+    game.drop_counter = game.drop_interval;
+    game.countdown = 599;
+    for (auto &column : board.exploded)
+        for (int &flag : column)
+            flag = 1;
+    if (game.explosion_frame > 30)
+        game.explosion_frame = 0;
+    bool all_free = true;
+    for (int i = 1; i < explosion_slots; ++i)
+        all_free = all_free && explosion_timers[i] == 0;
+    if (!all_free)
+        return;
+    // One effect on every sixth square, spread over the well.
+    for (int i = 1; i < explosion_slots; ++i) {
+        const int cell = i * 6;
+        spawn_explosion(static_cast<float>(cell % well_columns * 32 + 2), static_cast<float>(cell / well_columns * 32 + 86));
+    }
+}
+
+bool enter_scene(const std::string &name)
+{
+    if (name == "menu") {
+        mouse_x = 300;
+        mouse_y = 400;
+        keep_entered = keep_menu;
+    } else if (name == "play") {
+        start_play("");
+        fill_well_from(8);
+        keep_entered = keep_play;
+    } else if (name == "worst") {
+        start_play("");
+        keep_entered = keep_worst;
+    } else if (name == "tutorial") {
+        start_play("tutorial");
+        keep_entered = keep_menu;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void keep_scene()
+{
+    keep_entered();
+}
+
+static void push_key_release(SDLKey key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// A new block (still in the top row, not dropping) is moved towards a random column and dropped.
+static void place_new_block()
+{
+    if (block.row != 0 || !subscreen.empty() || block.split != 0)
+        return;
+    const int target = std::rand() % (well_columns - 1);
+    for (int step = 0; step < well_columns && block.column > target; ++step)
+        shift_left();
+    for (int step = 0; step < well_columns && block.column < target; ++step)
+        shift_right();
+    subscreen = "spada_klocek";
+}
+
+void play_games(int games)
+{
+    for (int played = 0; played < games && running != 0;) {
+        if (screen == "intro") {
+            start_play("");
+            ++played;
+        }
+        if (screen == "game")
+            place_new_block();
+        // The name entry commits the (empty) name on Return; the game-over pause takes no input.
+        if (screen == "gameover" && score_qualifies(high_scores, game.score))
+            push_key_release(SDLK_RETURN);
+        run_frame();
+    }
+    while (screen != "intro" && running != 0)
+        run_frame();
+}
