@@ -5,6 +5,10 @@
 #include <SDL_image.h>
 #include <GL/gl.h>
 
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "core/files.h"
@@ -12,15 +16,52 @@
 #include "render/sprite.h"
 #include "resources/pack.h"
 
+// True when the bytes are a PNG none of whose chunks reaches past the end of the bytes.
+static bool png_chunks_fit(const std::vector<unsigned char> &bytes)
+{
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16
+            | std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
+        if (length > bytes.size() - at - 12)
+            return false;
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// Mended: only JPEG and PNG are decoded, and a PNG only when its chunks lie inside the bytes.
+// SDL_image's PNG reader ignores a short read, so a chunk claiming more bytes than the file
+// holds made libpng read the same stale chunk header for ever and the game hung at start-up;
+// the other decoders SDL_image would pick from the content are not needed by the game.
+static SDL_Surface *decode_bytes(const std::vector<unsigned char> &bytes)
+{
+    if (bytes.empty() || bytes.size() > INT_MAX)
+        return nullptr;
+    SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface *image = nullptr;
+    if (IMG_isJPG(stream))
+        image = IMG_LoadJPG_RW(stream);
+    else if (IMG_isPNG(stream) && png_chunks_fit(bytes))
+        image = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
+    return image;
+}
+
+static std::vector<unsigned char> read_loose_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A pack with entries answers every name; the loose file is used only when the pack is empty.
 static SDL_Surface *decode_image(const std::string &folder, const std::string &name)
 {
     if (gfx_pack.entry_count == 0)
-        return IMG_Load((program_dir + folder + name).c_str());
-    std::vector<unsigned char> bytes = read_pack_entry(gfx_pack, find_pack_entry(gfx_pack, name));
-    if (bytes.empty())
-        return nullptr;
-    return IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        return decode_bytes(read_loose_file(program_dir + folder + name));
+    return decode_bytes(read_pack_entry(gfx_pack, find_pack_entry(gfx_pack, name)));
 }
 
 static int power_of_two_at_least(int n)

@@ -1,0 +1,17 @@
+// Shared by the fuzz targets: a private program directory that each input is written into.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Creates the directory on first use (removed again at exit) and makes it program_dir, with
+// settings_path and scores_path inside it. Returns it with its trailing '/'.
+const std::string &fuzz_program_dir();
+
+// Writes the bytes as the file program_dir + name, replacing what was there.
+void write_input(const std::string &name, const std::uint8_t *data, std::size_t size);
+void write_input(const std::string &name, const std::string &text);
+
+// Aborts with a message, so libFuzzer records the input as a crash.
+void fuzz_fail(const char *what);
