@@ -172,10 +172,12 @@ struct FallingBlock {
 };
 
 // 2 x 2 blocks drifting down both sides of the menu, nearer ones larger and brighter.
+// They keep to the margins (x below 100 or above 700) above the title, where the menu
+// pages put their text.
 static const FallingBlock menu_blocks[] = {
-    {40, 70, 22, 6, 0.9f},   {120, 250, 26, 3, 0.7f}, {30, 400, 34, 1, 0.35f}, {118, 30, 30, 4, 0.5f},
-    {70, 520, 20, 7, 0.95f}, {178, 560, 18, 5, 1.0f}, {650, 60, 34, 2, 0.35f}, {718, 210, 22, 8, 0.85f},
-    {640, 330, 26, 5, 0.6f}, {730, 450, 30, 1, 0.45f}, {662, 548, 18, 3, 1.0f}, {600, 170, 16, 7, 1.0f},
+    {40, 70, 22, 6, 0.9f},   {36, 240, 26, 3, 0.7f},  {30, 400, 34, 1, 0.35f}, {20, 150, 24, 4, 0.5f},
+    {70, 520, 20, 7, 0.95f}, {178, 560, 18, 5, 1.0f}, {712, 40, 34, 2, 0.35f}, {718, 210, 22, 8, 0.85f},
+    {706, 320, 26, 5, 0.6f}, {730, 450, 30, 1, 0.45f}, {662, 548, 18, 3, 1.0f}, {752, 150, 16, 7, 1.0f},
 };
 
 static void paint_menu_blocks(Image &image)
