@@ -3,6 +3,47 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
+constexpr int screen_height = 600;
+
+// Indexed by texture name: 1 for a picture without an alpha channel.
+static std::vector<std::uint8_t> opaque_textures;
+
+void note_texture_opacity(std::uint32_t texture, bool opaque)
+{
+    if (texture >= opaque_textures.size())
+        opaque_textures.resize(texture + 1, 0);
+    opaque_textures[texture] = opaque ? 1 : 0;
+}
+
+// An opaque picture of the window's size drawn unscaled over the whole window: every pixel
+// samples texels of the picture alone, all with alpha 1.
+static bool opaque_picture_covers_window(const Sprite &sprite)
+{
+    return sprite.texture < opaque_textures.size() && opaque_textures[sprite.texture] == 1
+        && sprite.image_width == screen_width && sprite.image_height == screen_height
+        && sprite.x == 0 && sprite.y == 0 && sprite.width == screen_width && sprite.height == screen_height
+        && sprite.angle == 0 && sprite.u_left == 0 && sprite.v_top == 0
+        && sprite.u_right == static_cast<float>(screen_width) / sprite.texture_width
+        && sprite.v_bottom == static_cast<float>(screen_height) / sprite.texture_height;
+}
+
+// Under the usual blend function and an opaque current colour, a source alpha of 1 makes
+// the blended pixel the source pixel itself, so blending can be left out.
+static bool blending_keeps_source()
+{
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint source = 0;
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    GLfloat colour[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    return source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA && colour[3] == 1;
+}
+
 void sprite_reset(Sprite &sprite)
 {
     sprite.x = 0;
@@ -36,7 +77,7 @@ void sprite_update_texcoords(Sprite &sprite)
 // screen is at y = 0.75 (600 / 800), so the 800 x 600 window spans x -1..1, y -0.75..0.75
 // at quad_depth. The quad is emitted counter-clockwise so that it faces the viewer under
 // back-face culling; a negative width or height reverses it and culls it.
-void sprite_draw(Sprite &sprite, bool no_bind)
+static void emit_quad(Sprite &sprite, bool no_bind)
 {
     if (!no_bind)
         glBindTexture(GL_TEXTURE_2D, sprite.texture);
@@ -56,6 +97,20 @@ void sprite_draw(Sprite &sprite, bool no_bind)
     glTexCoord2f(sprite.u_right, sprite.v_top);
     glVertex3f(gw, gh, quad_depth);
     glEnd();
+}
+
+// A background picture covering the window is drawn without blending, which gives the same
+// pixels (a read-back test compares them) for about a third less work per pixel in a
+// software rasteriser. Every other sprite is drawn under the state its caller set.
+void sprite_draw(Sprite &sprite, bool no_bind)
+{
+    if (!opaque_picture_covers_window(sprite) || !blending_keeps_source()) {
+        emit_quad(sprite, no_bind);
+        return;
+    }
+    glDisable(GL_BLEND);
+    emit_quad(sprite, no_bind);
+    glEnable(GL_BLEND);
 }
 
 // The source rectangle's size is the frame size. Frames run left to right, then down.

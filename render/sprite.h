@@ -29,6 +29,10 @@ struct Sprite {
     float angle;
 };
 
+// The texture loader says which texture names hold pictures without an alpha channel
+// (every texel of the picture opaque); a re-created window reuses names, so each load says it again.
+void note_texture_opacity(std::uint32_t texture, bool opaque);
+
 void sprite_reset(Sprite &sprite);
 void sprite_update_texcoords(Sprite &sprite);
 void sprite_draw(Sprite &sprite, bool no_bind);

@@ -140,6 +140,7 @@ static bool make_texture(Sprite &sprite, SDL_Surface *image)
     sprite.texture_width = texture_width;
     sprite.texture_height = texture_height;
     sprite.texture = texture;
+    note_texture_opacity(texture, image->format->Amask == 0 && (image->flags & SDL_SRCCOLORKEY) == 0);
     sprite_reset(sprite);
     return true;
 }
