@@ -1,6 +1,8 @@
 // Bitmap fonts: the metrics file, measuring, drawing and hit-testing one line of text.
 #include "render/font.h"
 
+#include <GL/gl.h>
+
 #include <fstream>
 
 #include "core/files.h"
@@ -101,7 +103,8 @@ int text_width(Font &font, const std::string &text)
     return static_cast<int>(sum);
 }
 
-// Draws one glyph at the pen; the sheet's height is already the scaled line height.
+// Draws one glyph at the pen with the sheet's texture already bound; the sheet's height is
+// already the scaled line height.
 static void draw_glyph(Font &font, const GlyphRect &glyph)
 {
     Sprite &sheet = font.sheet;
@@ -111,7 +114,7 @@ static void draw_glyph(Font &font, const GlyphRect &glyph)
     sheet.src_bottom = glyph.bottom;
     sheet.width = glyph.width * font.scale_x;
     sprite_update_texcoords(sheet);
-    sprite_draw(sheet, false);
+    sprite_draw(sheet, true);
 }
 
 void draw_text(Font &font, const std::string &text)
@@ -121,6 +124,8 @@ void draw_text(Font &font, const std::string &text)
     const float saved_height = sheet.height;
     const float start = sheet.x;
     sheet.height = saved_height * font.scale_y;
+    // Bound once for the whole line rather than once per glyph.
+    glBindTexture(GL_TEXTURE_2D, sheet.texture);
     for (const char c : text) {
         const unsigned char code = static_cast<unsigned char>(c);
         if (code != ' ')
