@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/state.h"
 #include "game/rules.h"
@@ -22,7 +23,7 @@ static void set_scale(float scale)
     bobcat36.scale_y = scale;
 }
 
-static void draw_line(const std::string &text, float y)
+static void draw_line(std::string_view text, float y)
 {
     draw_centred(bobcat36, text, 400, y);
 }

@@ -94,7 +94,7 @@ static void record_text_rect(Font &font, float x, float width)
     font.text_h = font.sheet.height * font.scale_y;
 }
 
-int text_width(Font &font, const std::string &text)
+int text_width(Font &font, std::string_view text)
 {
     float sum = 0;
     for (const char c : text)
@@ -117,7 +117,7 @@ static void draw_glyph(Font &font, const GlyphRect &glyph)
     sprite_draw(sheet, true);
 }
 
-void draw_text(Font &font, const std::string &text)
+void draw_text(Font &font, std::string_view text)
 {
     Sprite &sheet = font.sheet;
     const float saved_width = sheet.width;
@@ -151,7 +151,7 @@ std::string int_to_text(int value)
 
 // The recorded rectangle is moved to the placed pen, so a screen can hit-test the line
 // before drawing it (to choose its colour).
-void centre_pen(Font &font, const std::string &text, int centre_x, float y)
+void centre_pen(Font &font, std::string_view text, int centre_x, float y)
 {
     font.sheet.y = y;
     const int width = text_width(font, text);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "render/sprite.h"
 
@@ -33,9 +34,9 @@ struct Font {
 };
 
 void load_font_metrics(Font &font, const std::string &file_name, int space_width);
-int text_width(Font &font, const std::string &text);
-void draw_text(Font &font, const std::string &text);
+int text_width(Font &font, std::string_view text);
+void draw_text(Font &font, std::string_view text);
 bool text_hit(const Font &font, float px, float py);
 std::string int_to_text(int value);
 // Places the pen so that text is centred on centre_x at y: x = centre_x - width / 2.
-void centre_pen(Font &font, const std::string &text, int centre_x, float y);
+void centre_pen(Font &font, std::string_view text, int centre_x, float y);

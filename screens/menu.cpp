@@ -24,7 +24,7 @@ void set_colour(const Colour &colour)
     glColor4f(colour.r, colour.g, colour.b, colour.a);
 }
 
-bool item_at_pen(const std::string &text, const Colour &hover)
+bool item_at_pen(std::string_view text, const Colour &hover)
 {
     text_width(bobcat36, text);
     const bool hovered = text_hit(bobcat36, static_cast<float>(mouse_x), static_cast<float>(mouse_y));
@@ -35,13 +35,13 @@ bool item_at_pen(const std::string &text, const Colour &hover)
     return hovered && clicked;
 }
 
-bool centred_item(const std::string &text, float y, const Colour &hover)
+bool centred_item(std::string_view text, float y, const Colour &hover)
 {
     centre_pen(bobcat36, text, 400, y);
     return item_at_pen(text, hover);
 }
 
-void draw_centred(Font &font, const std::string &text, int centre_x, float y)
+void draw_centred(Font &font, std::string_view text, int centre_x, float y)
 {
     centre_pen(font, text, centre_x, y);
     draw_text(font, text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct Font;
 
@@ -23,12 +24,12 @@ void set_colour(const Colour &colour);
 // scale: measured there (which records its hover rectangle), drawn in the hover colour when
 // the mouse is strictly inside, then the colour goes back to opaque white. Returns whether it
 // was clicked this frame; the caller acts and consumes the click where it must.
-bool item_at_pen(const std::string &text, const Colour &hover);
+bool item_at_pen(std::string_view text, const Colour &hover);
 // The same item centred on x = 400 at y.
-bool centred_item(const std::string &text, float y, const Colour &hover);
+bool centred_item(std::string_view text, float y, const Colour &hover);
 // A line of text centred on centre_x at y, in the font's current colour and scale; the screens
 // centre on 400, the play screen's counters on 732.
-void draw_centred(Font &font, const std::string &text, int centre_x, float y);
+void draw_centred(Font &font, std::string_view text, int centre_x, float y);
 
 void menu_screen();
 void main_page();
