@@ -213,14 +213,14 @@ TEST_P(Insertion, AgainstTheDefaultTable)
     const HighScoreTable before = table;
     insert_high_score(table, HighScoreEntry{"new", 2, 33, c.score});
     for (int i = 0; i < 10; ++i) {
-        const HighScoreEntry &expected = i < c.place ? before.entries[i] : before.entries[i - 1];
         if (i == c.place) {
             EXPECT_EQ(table.entries[i].name, "new");
             EXPECT_EQ(table.entries[i].score, c.score);
             EXPECT_EQ(table.entries[i].level, 2);
             EXPECT_EQ(table.entries[i].time, 33);
         } else {
-            EXPECT_EQ(table.entries[i].score, expected.score) << "place " << i;
+            const int moved_from = i < c.place ? i : i - 1;
+            EXPECT_EQ(table.entries[i].score, before.entries[moved_from].score) << "place " << i;
         }
     }
 }

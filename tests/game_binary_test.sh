@@ -16,6 +16,9 @@ if [[ ! -s "$game_dir/gfx.def" || ! -s "$game_dir/msx.def" ]]; then
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# In a sanitizer build the game's own leak check at exit runs after the GL driver is unloaded,
+# where the driver's allocations can be neither named nor suppressed; the in-process tests check leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 work=$(mktemp -d /tmp/kolvane-binary-XXXXXX)
 game_pid=
 cleanup() {

@@ -5,6 +5,9 @@ set -euo pipefail
 game_dir=$1
 [[ -n "${DISPLAY:-}" ]] || { echo "needs DISPLAY"; exit 1; }
 
+# In a sanitizer build the game's own leak check at exit runs after the GL driver is unloaded,
+# where the driver's allocations can be neither named nor suppressed; the in-process tests check leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 work=$(mktemp -d)
 trap 'kill -KILL "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$game_dir" "$work/game"
