@@ -12,7 +12,6 @@
 #include "core/window.h"
 #include "game/rules.h"
 #include "render/particles.h"
-#include "resources/audio.h"
 #include "screens/menu.h"
 
 static void (*keep_entered)() = nullptr;
@@ -28,17 +27,6 @@ void start_game_in(const std::string &game_dir)
 {
     start_up((game_dir + "kolvane").c_str());
     read_app_state = focused;
-}
-
-// A game started as the main menu starts one.
-static void start_play(const char *mode)
-{
-    play_mode = mode;
-    new_game();
-    subscreen.clear();
-    screen = "game";
-    halt_music();
-    play_music(game_music);
 }
 
 // Rows from first_row down to the bottom filled with the level's two colours in a
@@ -101,14 +89,14 @@ bool enter_scene(const std::string &name)
         mouse_y = 400;
         keep_entered = keep_menu;
     } else if (name == "play") {
-        start_play("");
+        start_game("");
         fill_well_from(8);
         keep_entered = keep_play;
     } else if (name == "worst") {
-        start_play("");
+        start_game("");
         keep_entered = keep_worst;
     } else if (name == "tutorial") {
-        start_play("tutorial");
+        start_game("tutorial");
         keep_entered = keep_menu;
     } else {
         return false;
@@ -148,7 +136,7 @@ void play_games(int games)
 {
     for (int played = 0; played < games && running != 0;) {
         if (screen == "intro") {
-            start_play("");
+            start_game("");
             ++played;
         }
         if (screen == "game")

@@ -110,7 +110,7 @@ void menu_screen()
 }
 
 // play_mode is set before new_game, which gives the tutorial's first block its fixed colours.
-static void start_game(const char *mode)
+void start_game(const char *mode)
 {
     SDL_ShowCursor(0);
     play_mode = mode;

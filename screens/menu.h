@@ -31,5 +31,9 @@ bool centred_item(std::string_view text, float y, const Colour &hover);
 // centre on 400, the play screen's counters on 732.
 void draw_centred(Font &font, std::string_view text, int centre_x, float y);
 
+// Starts a game as the main page's items do: cursor hidden, a new game in the given mode,
+// the game music from the start.
+void start_game(const char *mode);
+
 void menu_screen();
 void main_page();

@@ -126,7 +126,8 @@ void credits_page()
     set_scale(1.0f);
     draw_centred(bobcat36, "all works were done by orvandel", 400, 50);
     draw_centred(bobcat36, "developed in 2006 by brantel's games", 400, 120);
-    draw_centred(bobcat36, std::string("for more games visit ") + maker_address, 400, 220);
+    static const std::string visit_line = std::string("for more games visit ") + maker_address;
+    draw_centred(bobcat36, visit_line, 400, 220);
     set_scale(0.6f);
     draw_centred(bobcat36, "if you like this game please support us. more details on our webpage", 400, 320);
     draw_centred(bobcat36, "press any key to continue", 400, 420);

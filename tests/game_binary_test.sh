@@ -98,9 +98,14 @@ well_levels() {
         sed -nE 's/^([0-9]+),([0-9]+): \( *([0-9.]+).*/\1 \2 \3/p'
 }
 # A cell holding a square averages above 60; an empty one stays below 50, even under the glow
-# around the block or the tutorial's header.
+# around the block or the tutorial's header. A landed block whose four squares share a colour
+# is marked and drawn at 70 % over the well, which takes the level's dark colour down to about
+# 55: a landed square is told by standing 30 above the darkest cell of its row, which is empty.
 tile_shown() {
-    well_levels | awk -v c="$1" -v r="$2" '$1 == c && $2 == r && $3 > 60 { found = 1 } END { exit !found }'
+    well_levels | awk -v c="$1" -v r="$2" '
+        $2 == r && (darkest == "" || $3 < darkest) { darkest = $3 }
+        $1 == c && $2 == r { level = $3 }
+        END { exit !(level != "" && level > darkest + 30) }'
 }
 # The leftmost column with a square in one of the rows given, or 99.
 leftmost_tile() {
@@ -167,15 +172,17 @@ take_shot
 check "the tutorial shows its header" tutorial_header_shown
 check "the tutorial's first block starts in column 9" test "$(leftmost_tile 0 1 2)" -eq 9
 # The script moves the block three columns left at frames 150 to 162 (2.4 s) and back at
-# frames 270 to 282: watch the well for 6 s.
+# frames 270 to 282 (4.5 s): watch the well until both are seen, for 8 s at most (a screenshot
+# takes longer on a loaded machine, so the watch is timed, not counted).
+moved_and_back() { [[ " $1 " == *" 6 "* && "$1" =~ 6.*9 ]]; }
 columns_seen=
-for _ in $(seq 20); do
+watch_end=$((SECONDS + 8))
+while ((SECONDS < watch_end)) && ! moved_and_back "$columns_seen"; do
     take_shot
     columns_seen+=" $(leftmost_tile 0 1 2 3 4 5)"
     sleep 0.1
 done
-check "the script moves the block to column 6 and back (seen:$columns_seen)" \
-    bash -c '[[ " $1 " == *" 6 "* && "$1" =~ 6.*9 ]]' _ "$columns_seen"
+check "the script moves the block to column 6 and back (seen:$columns_seen)" moved_and_back "$columns_seen"
 press Escape
 take_shot
 check "Escape leaves the tutorial for the menu" menu_shown
