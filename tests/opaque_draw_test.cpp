@@ -23,6 +23,7 @@ std::string pictures_folder(const TempDir &dir)
     const std::string built = std::string(BINARY_DIR) + "/media-out/pictures/";
     if (file_exists(built + "back.jpg"))
         return built;
+    std::filesystem::create_directories(dir.path + "generated");
     const std::string command = std::string(BINARY_DIR) + "/tools/gen_pictures " + dir.path + "generated";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return dir.path + "generated/";
