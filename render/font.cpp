@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/files.h"
+#include "core/numbers.h"
 
 // Reads the next integer into field only when the extraction succeeds, so a file that
 // ends early leaves the fields after that point as they were.
@@ -100,7 +101,8 @@ int text_width(Font &font, std::string_view text)
     for (const char c : text)
         sum += pen_advance(font, static_cast<unsigned char>(c));
     record_text_rect(font, font.sheet.x, sum);
-    return static_cast<int>(sum);
+    // Mended: advances from a metrics file can add up past what an int holds.
+    return truncate_to_int(sum);
 }
 
 // Draws one glyph at the pen with the sheet's texture already bound; the sheet's height is

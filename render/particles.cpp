@@ -4,12 +4,12 @@
 #include <GL/gl.h>
 
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
 #include "core/files.h"
+#include "core/numbers.h"
 #include "render/sprite.h"
 #include "resources/assets.h"
 
@@ -26,19 +26,6 @@ float random_fraction(float range)
 static float base_plus_range(float base, float range)
 {
     return range == 0 ? base : base + random_fraction(range);
-}
-
-// Truncates toward zero like a plain conversion, but a definition file can hand over values no
-// int holds: those are clamped (NaN gives 0) instead of being undefined behaviour.
-static int truncate_to_int(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    if (value < -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 template <typename T>

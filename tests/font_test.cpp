@@ -1,6 +1,8 @@
 // Bitmap fonts: the metrics file, text width and pen, drawing, hit-testing, integer text.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <GL/gl.h>
 
 #include "core/files.h"
@@ -96,6 +98,17 @@ TEST_F(FontTest, ShortOrMissingFileKeepsTheRest)
     EXPECT_EQ(font.space_width, 9);
     EXPECT_EQ(font.scale_x, 1);
     EXPECT_EQ(font.advance[0], 7);
+}
+
+// Advances near the int limits add up past it in a line of a few characters: the width is
+// clamped, not an undefined conversion (a metrics file found by fuzzing).
+TEST_F(FontTest, HugeAdvancesGiveAClampedWidth)
+{
+    write_file(dir.path + "huge.txt", "a b 2\nc d A B\ne f 2000000000 -2000000000\n");
+    load_font_metrics(font, "huge.txt", 12);
+    EXPECT_EQ(text_width(font, "AAAA"), INT_MAX);
+    EXPECT_EQ(text_width(font, "BBBB"), INT_MIN);
+    EXPECT_EQ(text_width(font, "AB"), 0);
 }
 
 TEST_F(FontTest, TextWidthAtScaleRecordsTheRectangle)

@@ -1,0 +1,18 @@
+// Conversions of numbers that came from the game's files, defined for every value.
+#pragma once
+
+#include <climits>
+#include <cmath>
+
+// Truncates toward zero like a plain conversion, but a file can hand over values no int
+// holds: those are clamped (NaN gives 0) instead of being undefined behaviour.
+inline int truncate_to_int(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0)
+        return INT_MAX;
+    if (value < -2147483648.0)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
