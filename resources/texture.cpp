@@ -32,19 +32,72 @@ static bool png_chunks_fit(const std::vector<unsigned char> &bytes)
     return false;
 }
 
+static unsigned read_big_endian(const std::vector<unsigned char> &bytes, std::size_t at, int count)
+{
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[at + i];
+    return value;
+}
+
+struct ImageSize {
+    unsigned width = 0;
+    unsigned height = 0;
+};
+
+// The size a PNG's header chunk declares (the chunks have been checked to fit), or 0 x 0
+// when the bytes are too short to hold one.
+static ImageSize png_size(const std::vector<unsigned char> &bytes)
+{
+    if (bytes.size() < 24)
+        return {};
+    return {read_big_endian(bytes, 16, 4), read_big_endian(bytes, 20, 4)};
+}
+
+// The size in a JPEG's start-of-frame segment, or 0 x 0 when the header ends without one.
+// Bytes between segments are skipped to the next 0xFF, as the decoder does.
+static ImageSize jpeg_size(const std::vector<unsigned char> &bytes)
+{
+    std::size_t at = 2;
+    while (at + 9 <= bytes.size()) {
+        const unsigned marker = bytes[at + 1];
+        if (bytes[at] != 0xFF || marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 1;  // stray byte, fill byte, or a marker without a segment
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)  // the image ends or its data starts
+            return {};
+        const bool start_of_frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4
+            && marker != 0xC8 && marker != 0xCC;
+        if (start_of_frame)
+            return {read_big_endian(bytes, at + 7, 2), read_big_endian(bytes, at + 5, 2)};
+        at += 2 + read_big_endian(bytes, at + 2, 2);
+    }
+    return {};
+}
+
+static bool fits_texture_limit(ImageSize size)
+{
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    return size.width <= static_cast<unsigned>(max_size) && size.height <= static_cast<unsigned>(max_size);
+}
+
 // Mended: only JPEG and PNG are decoded, and a PNG only when its chunks lie inside the bytes.
 // SDL_image's PNG reader ignores a short read, so a chunk claiming more bytes than the file
 // holds made libpng read the same stale chunk header for ever and the game hung at start-up;
 // the other decoders SDL_image would pick from the content are not needed by the game.
+// An image larger than GL takes is refused from its header, before the decoder allocates
+// its surface from the size the header claims.
 static SDL_Surface *decode_bytes(const std::vector<unsigned char> &bytes)
 {
     if (bytes.empty() || bytes.size() > INT_MAX)
         return nullptr;
     SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface *image = nullptr;
-    if (IMG_isJPG(stream))
+    if (IMG_isJPG(stream) && fits_texture_limit(jpeg_size(bytes)))
         image = IMG_LoadJPG_RW(stream);
-    else if (IMG_isPNG(stream) && png_chunks_fit(bytes))
+    else if (IMG_isPNG(stream) && png_chunks_fit(bytes) && fits_texture_limit(png_size(bytes)))
         image = IMG_LoadPNG_RW(stream);
     SDL_RWclose(stream);
     return image;
@@ -70,13 +123,6 @@ static int power_of_two_at_least(int n)
     while (p < n)
         p *= 2;
     return p;
-}
-
-static bool fits_texture_limit(const SDL_Surface *image)
-{
-    GLint max_size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-    return image->w <= max_size && image->h <= max_size;
 }
 
 // The image at the top-left of a zeroed (transparent black) RGBA surface of the given size.
@@ -120,12 +166,10 @@ static GLuint upload_texture(const SDL_Surface *rgba)
     return texture;
 }
 
-// Makes the texture and fills the sprite; false (sprite untouched) when the image is too
-// large for GL or its surface or texture cannot be allocated.
+// Makes the texture and fills the sprite; false (sprite untouched) when its surface or
+// texture cannot be allocated. Images larger than GL takes were refused before decoding.
 static bool make_texture(Sprite &sprite, SDL_Surface *image)
 {
-    if (!fits_texture_limit(image))
-        return false;
     const int texture_width = power_of_two_at_least(image->w);
     const int texture_height = power_of_two_at_least(image->h);
     SDL_Surface *rgba = pad_to_rgba(image, texture_width, texture_height);

@@ -28,12 +28,16 @@ struct PictureCase {
 };
 
 // A chunk whose length runs past the end of the file made the PNG reader read the same stale
-// chunk header for ever: the game hung at start-up.
+// chunk header for ever: the game hung at start-up. A picture larger than GL takes is refused
+// from its header.
 static const PictureCase picture_cases[] = {
     {"chunk longer than the file", png_after_header(std::string("\0\x80\0\x07tIME", 8)), false},
     {"chunk longer than the file before IEND", png_after_header(std::string("\0\0\x10\0tEXt", 8) + iend), false},
     {"no IEND", png_after_header(""), false},
     {"the whole PNG", read_whole_file(fixtures + "dot_1x1.png"), true},
+    // A JPEG whose frame header claims 12900 x 64282 pixels: the decoder asked for a surface
+    // of that size before reading any image data.
+    {"JPEG frame taller than GL allows", read_whole_file(fixtures + "tall_frame_header.jpg"), false},
 };
 
 class DamagedPicture : public ::testing::TestWithParam<bool> {

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -182,20 +184,74 @@ TEST_F(TextureTest, OneLogLinePerLoadAndFailuresLeaveTheSpriteAlone)
               "Texture dot.png loading ok\n");
 }
 
-// SDL 1.2 surfaces may be taller than they may be wide, so the image is one pixel wide.
-TEST_F(TextureTest, ImageTallerThanGlAllowsFails)
+static std::string big_endian(std::uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>(value >> (8 * i) & 0xFF);
+    return out;
+}
+
+static std::uint32_t crc32_of(const std::string &bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+static std::string png_chunk(const std::string &type, const std::string &data)
+{
+    return big_endian(static_cast<std::uint32_t>(data.size()), 4) + type + data + big_endian(crc32_of(type + data), 4);
+}
+
+// A valid black 8-bit grey PNG of the given size. Its rows go into stored (uncompressed)
+// deflate blocks, so the test needs no encoder; all bytes are 0, so the Adler-32 sum is
+// 1 + (its length << 16).
+static std::string black_png(std::uint32_t width, std::uint32_t height)
+{
+    const std::string rows(static_cast<size_t>(width + 1) * height, '\0');
+    std::string zlib = "\x78\x01";
+    for (size_t at = 0; at < rows.size(); at += 65535) {
+        const std::uint32_t length = static_cast<std::uint32_t>(std::min<size_t>(65535, rows.size() - at));
+        zlib += static_cast<char>(at + length == rows.size() ? 1 : 0);
+        zlib += static_cast<char>(length & 0xFF);
+        zlib += static_cast<char>(length >> 8);
+        zlib += static_cast<char>(~length & 0xFF);
+        zlib += static_cast<char>(~length >> 8 & 0xFF);
+        zlib += rows.substr(at, length);
+    }
+    zlib += big_endian(static_cast<std::uint32_t>(rows.size() % 65521 << 16 | 1), 4);
+    const std::string header = big_endian(width, 4) + big_endian(height, 4) + std::string("\x08\0\0\0\0", 5);
+    return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("IDAT", zlib) + png_chunk("IEND", "");
+}
+
+// One pixel over GL's limit on either side fails from the picture's header; at the limit it loads.
+TEST_F(TextureTest, ImageLargerThanGlAllowsFails)
 {
     GLint max_size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-    SDL_Surface *tall = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, max_size + 1, 24, 0, 0, 0, 0);
-    ASSERT_NE(tall, nullptr) << SDL_GetError();
-    SDL_SaveBMP(tall, (dir.path + "media/tall.bmp").c_str());
-    SDL_FreeSurface(tall);
-    Sprite sprite{};
-    load_texture(sprite, media_dir, "tall.bmp");
-    EXPECT_EQ(sprite.texture, 0u);
-    EXPECT_EQ(sprite.image_width, 0);
-    EXPECT_EQ(log_text(), "Texture tall.bmp ERROR\n");
+    const std::uint32_t limit = static_cast<std::uint32_t>(max_size);
+    const struct {
+        std::uint32_t width, height;
+        bool loads;
+    } cases[] = {{1, limit, true}, {1, limit + 1, false}, {limit + 1, 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        log_stream.close();
+        open_log();
+        write_file(dir.path + "media/big.png", black_png(c.width, c.height));
+        Sprite sprite{};
+        load_texture(sprite, media_dir, "big.png");
+        EXPECT_EQ(sprite.texture != 0, c.loads);
+        EXPECT_EQ(sprite.image_height, c.loads ? static_cast<int>(c.height) : 0);
+        EXPECT_EQ(log_text(), c.loads ? "Texture big.png loading ok\n" : "Texture big.png ERROR\n");
+        if (sprite.texture != 0)
+            glDeleteTextures(1, &sprite.texture);
+    }
 }
 
 // gfx.pak holds the 64 x 64 PNG and then the 100 x 50 JPEG; "media/" holds a decoy.
