@@ -16,13 +16,20 @@
 #include "render/sprite.h"
 #include "resources/pack.h"
 
+static unsigned read_big_endian(const std::vector<unsigned char> &bytes, std::size_t at, int count)
+{
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[at + i];
+    return value;
+}
+
 // True when the bytes are a PNG none of whose chunks reaches past the end of the bytes.
 static bool png_chunks_fit(const std::vector<unsigned char> &bytes)
 {
     std::size_t at = 8;
     while (at + 12 <= bytes.size()) {
-        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16
-            | std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
+        const std::size_t length = read_big_endian(bytes, at, 4);
         if (length > bytes.size() - at - 12)
             return false;
         if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
@@ -30,14 +37,6 @@ static bool png_chunks_fit(const std::vector<unsigned char> &bytes)
         at += 12 + length;
     }
     return false;
-}
-
-static unsigned read_big_endian(const std::vector<unsigned char> &bytes, std::size_t at, int count)
-{
-    unsigned value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[at + i];
-    return value;
 }
 
 struct ImageSize {
@@ -95,10 +94,12 @@ static SDL_Surface *decode_bytes(const std::vector<unsigned char> &bytes)
         return nullptr;
     SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface *image = nullptr;
-    if (IMG_isJPG(stream) && fits_texture_limit(jpeg_size(bytes)))
-        image = IMG_LoadJPG_RW(stream);
-    else if (IMG_isPNG(stream) && png_chunks_fit(bytes) && fits_texture_limit(png_size(bytes)))
+    if (IMG_isJPG(stream)) {
+        if (fits_texture_limit(jpeg_size(bytes)))
+            image = IMG_LoadJPG_RW(stream);
+    } else if (IMG_isPNG(stream) && png_chunks_fit(bytes) && fits_texture_limit(png_size(bytes))) {
         image = IMG_LoadPNG_RW(stream);
+    }
     SDL_RWclose(stream);
     return image;
 }

@@ -229,7 +229,7 @@ static std::string black_png(std::uint32_t width, std::uint32_t height)
     return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("IDAT", zlib) + png_chunk("IEND", "");
 }
 
-// One pixel over GL's limit on either side fails from the picture's header; at the limit it loads.
+// One pixel over GL's limit on either side fails; at the limit the picture loads.
 TEST_F(TextureTest, ImageLargerThanGlAllowsFails)
 {
     GLint max_size = 0;
