@@ -7,7 +7,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/scenes.h"
-#include "core/loop.h"
+#include "app/loop.h"
 #include "core/state.h"
 
 static void run_real_frame()

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "core/files.h"
-#include "core/loop.h"
+#include "app/loop.h"
 #include "core/state.h"
-#include "core/window.h"
+#include "render/window.h"
 #include "game/rules.h"
 #include "render/particles.h"
 #include "screens/menu.h"

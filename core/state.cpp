@@ -10,3 +10,5 @@ int pause_state = 0;
 int fullscreen_changed = 0;
 std::uint32_t next_frame_ticks = 0;
 std::string media_dir;
+int mouse_x = 0;
+int mouse_y = 0;

@@ -2,7 +2,6 @@
 #include "game/play_screen.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
 
 #include <string>
 
@@ -10,17 +9,12 @@
 #include "core/state.h"
 #include "game/rules.h"
 #include "game/tutorial.h"
+#include "render/assets.h"
+#include "render/draw.h"
 #include "render/font.h"
 #include "render/particles.h"
 #include "render/sprite.h"
-#include "resources/assets.h"
 #include "resources/audio.h"
-#include "screens/menu.h"
-
-static void set_white()
-{
-    glColor4f(1, 1, 1, 1);
-}
 
 // The star field behind the well, clipped to the well's area (GL window coordinates, origin
 // bottom-left: x 16 to 655, y 102 to 581 on screen). A still picture draws it unmoved.
@@ -28,12 +22,11 @@ static void draw_star_field(bool advance)
 {
     if (settings.effects_off == 1)
         return;
-    glScissor(16, 18, 640, 480);
-    glEnable(GL_SCISSOR_TEST);
+    clip_to(16, 18, 640, 480);
     if (advance)
         step_particle_effect(stars_effect);
     draw_particle_effect(stars_effect, particle2_sprite);
-    glDisable(GL_SCISSOR_TEST);
+    clip_off();
 }
 
 static void draw_tile(int colour, float x, float y)
@@ -52,9 +45,9 @@ static void draw_well()
             if (cell == -1)
                 continue;
             if (cell > 127) {
-                glColor4f(1, 1, 1, 0.7f);
+                set_colour(translucent_white);
                 draw_tile(cell - 128, 18 + 32 * x, 102 + 32 * y);
-                set_white();
+                set_colour(white);
             } else {
                 draw_tile(cell, 18 + 32 * x, 102 + 32 * y);
             }
@@ -65,15 +58,15 @@ static void draw_well()
 // A dim glow added to the picture, centred on the block.
 static void draw_glow()
 {
-    glColor4f(0.2f, 0.3f, 0.0f, 0.6f);
+    set_colour({0.2f, 0.3f, 0.0f, 0.6f});
     glow_sprite.width = 512;
     glow_sprite.height = 512;
     glow_sprite.x = 32 * block.column - 206;
     glow_sprite.y = 32 * block.row - 122;
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    set_blend(Blend::additive);
     sprite_draw(glow_sprite, false);
-    set_white();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    set_colour(white);
+    set_blend(Blend::normal);
 }
 
 // Only the halves still falling: a landed half is already part of the well.
@@ -236,10 +229,10 @@ static void draw_explosion_animation()
 
 void play_screen_frame()
 {
-    set_white();
+    set_colour(white);
     sprite_draw(back_sprite, false);
     draw_star_field(true);
-    set_white();
+    set_colour(white);
     bool left_for_menu = false;
     if (pause_state != 0)
         pause_branch();
@@ -264,9 +257,9 @@ void play_screen_frame()
 static void draw_counter(const char *label, float label_y, int value, float value_y)
 {
     draw_centred(bobcat36, label, 732, label_y);
-    glColor4f(1, 1, 1, 0.7f);
+    set_colour(translucent_white);
     draw_centred(font1, int_to_text(value), 732, value_y);
-    set_white();
+    set_colour(white);
 }
 
 void draw_hud()
@@ -283,10 +276,10 @@ void draw_hud()
 
 void draw_still_play_picture()
 {
-    set_white();
+    set_colour(white);
     sprite_draw(back_sprite, false);
     draw_star_field(false);
-    set_white();
+    set_colour(white);
     draw_well();
     draw_glow();
     draw_hud();

@@ -7,7 +7,6 @@
 #include "core/state.h"
 #include "render/particles.h"
 #include "resources/audio.h"
-#include "screens/game_over.h"
 
 const int explosions_needed[level_count] = {6, 8, 10, 12, 14, 16, 18, 20};
 const int drop_intervals[level_count] = {60, 40, 30, 25, 18, 12, 9, 6};
@@ -15,6 +14,8 @@ const int drop_intervals[level_count] = {60, 40, 30, 25, 18, 12, 9, 6};
 Board board;
 FallingBlock block;
 GameState game;
+std::string entered_name;
+int game_over_frames = 0;
 
 // Indexes into FallingBlock::colours, clockwise from the top-left.
 static constexpr int top_left = 0;

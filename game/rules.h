@@ -1,6 +1,8 @@
 // The well, the falling block, the game counters, the level table and the rules on them.
 #pragma once
 
+#include <string>
+
 constexpr int well_columns = 20;
 constexpr int well_rows = 15;
 constexpr int column_slots = 16;  // rows stored per column; the 16th slot is never a square
@@ -40,6 +42,9 @@ extern const int drop_intervals[level_count];
 extern Board board;
 extern FallingBlock block;
 extern GameState game;
+// The game-over screen's name entry and pause counter, reset by new_game with the game they end.
+extern std::string entered_name;
+extern int game_over_frames;
 
 void new_game();
 void new_block();

@@ -8,10 +8,10 @@
 
 #include "core/state.h"
 #include "game/rules.h"
+#include "render/assets.h"
+#include "render/draw.h"
 #include "render/font.h"
-#include "resources/assets.h"
 #include "resources/audio.h"
-#include "screens/menu.h"
 
 // The play_frames value whose script has run. Paused frames repeat that value, since
 // play_frames only advances in running frames, and must not act again.
@@ -49,10 +49,10 @@ void tutorial_overlay()
 {
     const int s = game.play_frames / 60;
 
-    glColor4f(1, 1, 1, 0.7f);
+    set_colour(translucent_white);
     set_scale(0.7f);
     draw_line("tutorial mode. press escape to quit", 545);
-    glColor4f(1, 1, 1, 1);
+    set_colour(white);
 
     if (s >= 0 && s <= 7) {
         draw_line("the aim of the game is to remove as many squares as possible", 10);
@@ -84,5 +84,5 @@ void tutorial_overlay()
         play_mode.clear();
 
     set_scale(1.0f);
-    glColor4f(1, 1, 1, 1);
+    set_colour(white);
 }

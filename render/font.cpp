@@ -160,3 +160,9 @@ void centre_pen(Font &font, std::string_view text, int centre_x, float y)
     font.sheet.x = static_cast<float>(centre_x - width / 2);
     font.text_x = font.sheet.x;
 }
+
+void draw_centred(Font &font, std::string_view text, int centre_x, float y)
+{
+    centre_pen(font, text, centre_x, y);
+    draw_text(font, text);
+}

@@ -40,3 +40,6 @@ bool text_hit(const Font &font, float px, float py);
 std::string int_to_text(int value);
 // Places the pen so that text is centred on centre_x at y: x = centre_x - width / 2.
 void centre_pen(Font &font, std::string_view text, int centre_x, float y);
+// A line of text centred on centre_x at y, in the current colour and the font's scale; the
+// screens centre on 400, the play screen's counters on 732.
+void draw_centred(Font &font, std::string_view text, int centre_x, float y);

@@ -11,7 +11,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "render/sprite.h"
-#include "resources/assets.h"
+#include "render/assets.h"
 
 ParticleEffect explosion_pool[explosion_slots];
 int explosion_timers[explosion_slots];

@@ -92,6 +92,11 @@ void load_music(MusicTrack &track, const std::string &folder, const std::string 
         log_stream << "Mix_LoadMUS " << name << " " << SDL_GetError() << "\n";
 }
 
+int open_audio_device()
+{
+    return Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048);
+}
+
 void set_audio_options(int music_off, int sound_off, int music_volume, int sound_volume)
 {
     audio_options.music_disabled = music_off;

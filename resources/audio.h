@@ -35,6 +35,9 @@ extern SoundEffect landed_sound;
 extern SoundEffect great_score_sound;
 extern SoundEffect bad_score_sound;
 
+// Opens the audio device (44100 Hz, signed 16-bit little-endian, stereo, chunks of 2048);
+// 0 on success, -1 when it is refused.
+int open_audio_device();
 void load_sound(SoundEffect &effect, const std::string &folder, const std::string &name);
 void load_music(MusicTrack &track, const std::string &folder, const std::string &name);
 void set_audio_options(int music_off, int sound_off, int music_volume, int sound_volume);

@@ -2,31 +2,24 @@
 #include "screens/game_over.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
 
 #include "core/files.h"
 #include "core/state.h"
 #include "game/play_screen.h"
 #include "game/rules.h"
+#include "render/assets.h"
+#include "render/draw.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "resources/assets.h"
 #include "resources/audio.h"
-#include "screens/menu.h"
 
-std::string entered_name;
-int game_over_frames = 0;
 int victory_frames = 0;
 
 constexpr int max_name_length = 16;
 constexpr int pause_frames = 180;
 constexpr int victory_length = 300;
 constexpr int victory_key_delay = 60;
-
-static void set_white()
-{
-    glColor4f(1, 1, 1, 1);
-}
+constexpr Colour yellow{1, 1, 0, 1};
 
 static void set_scale(float scale)
 {
@@ -84,15 +77,15 @@ static void take_name_event()
 static void name_entry()
 {
     sprite_draw(intro_sprite, false);
-    set_white();
+    set_colour(white);
     set_scale(1.0f);
     draw_centred(bobcat36, "great score!!!", 400, 100);
     draw_centred(bobcat36, "please enter your name", 400, 135);
-    glColor4f(1, 1, 0, 1);
+    set_colour(yellow);
     take_name_event();
     set_scale(1.0f);
     draw_centred(bobcat36, entered_name, 400, 190);
-    set_white();
+    set_colour(white);
 }
 
 // The last picture of the game stays on screen steadily under "game over"; input, the quit
@@ -101,7 +94,7 @@ static void game_over_pause()
 {
     draw_still_play_picture();
     set_scale(1.0f);
-    set_white();
+    set_colour(white);
     draw_centred(bobcat36, "game over", 400, 20);
     if (game_over_frames == 0) {
         halt_music();
@@ -120,7 +113,7 @@ static void iconify_on_backquote()
 
 void game_over_screen()
 {
-    set_white();
+    set_colour(white);
     if (score_qualifies(high_scores, game.score))
         name_entry();
     else
@@ -159,14 +152,14 @@ void victory_screen()
     }
     victory_frames += 1;
 
-    set_white();
+    set_colour(white);
     sprite_draw(intro_sprite, false);
     set_scale(1.0f);
     draw_centred(bobcat36, "congratulations!", 400, 100);
     draw_centred(bobcat36, "all eight levels completed", 400, 150);
-    glColor4f(1, 1, 0, 1);
+    set_colour(yellow);
     draw_centred(bobcat36, "final score " + int_to_text(game.score), 400, 230);
-    set_white();
+    set_colour(white);
 
     const bool key_pressed = key_ends_victory();
     if (key_pressed || victory_frames >= victory_length)

@@ -1,12 +1,6 @@
 // The game-over screen with its name entry and pause, and the victory screen after level 8.
 #pragma once
 
-#include <string>
-
-// Reset by new_game.
-extern std::string entered_name;
-extern int game_over_frames;
-
 // Frames shown of the victory screen; reset to 0 when it hands over, so each completed game
 // starts it afresh.
 extern int victory_frames;

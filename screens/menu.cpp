@@ -1,51 +1,19 @@
-// The menu screen, its main page and the item conventions every menu page shares.
+// The menu screen and its main page.
 #include "screens/menu.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
 
 #include "core/state.h"
 #include "game/rules.h"
+#include "render/assets.h"
+#include "render/draw.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "resources/assets.h"
 #include "resources/audio.h"
+#include "screens/menu_items.h"
 #include "screens/pages.h"
 
-int mouse_x = 0;
-int mouse_y = 0;
-bool clicked = false;
-
-static const Colour white{1, 1, 1, 1};
 static const Colour item_hover{1, 1, 0, 0.9f};
-
-void set_colour(const Colour &colour)
-{
-    glColor4f(colour.r, colour.g, colour.b, colour.a);
-}
-
-bool item_at_pen(std::string_view text, const Colour &hover)
-{
-    text_width(bobcat36, text);
-    const bool hovered = text_hit(bobcat36, static_cast<float>(mouse_x), static_cast<float>(mouse_y));
-    if (hovered)
-        set_colour(hover);
-    draw_text(bobcat36, text);
-    set_colour(white);
-    return hovered && clicked;
-}
-
-bool centred_item(std::string_view text, float y, const Colour &hover)
-{
-    centre_pen(bobcat36, text, 400, y);
-    return item_at_pen(text, hover);
-}
-
-void draw_centred(Font &font, std::string_view text, int centre_x, float y)
-{
-    centre_pen(font, text, centre_x, y);
-    draw_text(font, text);
-}
 
 // At most one event: the quit event, the pointer's position, or a left-button press.
 static void take_menu_event()
@@ -67,15 +35,15 @@ static void take_menu_event()
 // A soft pink glow added to the picture, centred on the pointer.
 static void draw_pointer_glow()
 {
-    glColor4f(1, 0.5f, 0.6f, 0.2f);
+    set_colour({1, 0.5f, 0.6f, 0.2f});
     glow_sprite.width = 1024;
     glow_sprite.height = 1024;
     glow_sprite.x = static_cast<float>(mouse_x - 512);
     glow_sprite.y = static_cast<float>(mouse_y - 512);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    set_blend(Blend::additive);
     sprite_draw(glow_sprite, false);
     set_colour(white);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    set_blend(Blend::normal);
 }
 
 void menu_screen()
@@ -84,7 +52,7 @@ void menu_screen()
     if (SDL_GetKeyState(nullptr)[SDLK_BACKQUOTE])
         iconify_requested = 1;
 
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    set_blend(Blend::normal);
     set_colour(white);
     sprite_draw(intro_sprite, false);
     draw_pointer_glow();
@@ -102,7 +70,7 @@ void menu_screen()
 
     bobcat36.scale_x = 0.7f;
     bobcat36.scale_y = 0.7f;
-    glColor4f(1, 1, 1, 0.7f);
+    set_colour(translucent_white);
     bobcat36.sheet.x = 440;
     bobcat36.sheet.y = 525;
     draw_text(bobcat36, "version 1.2");

@@ -7,16 +7,16 @@
 
 #include "core/files.h"
 #include "core/state.h"
-#include "core/window.h"
+#include "render/assets.h"
+#include "render/draw.h"
 #include "render/font.h"
-#include "resources/assets.h"
+#include "render/window.h"
 #include "resources/audio.h"
-#include "screens/menu.h"
+#include "screens/menu_items.h"
 
 static const Colour value_hover{1, 1, 0, 1};
 static const Colour back_hover{1, 1, 0, 0.9f};
 static const Colour dim_white{1, 1, 1, 0.6f};
-static const Colour opaque_white{1, 1, 1, 1};
 
 static void set_scale(float scale)
 {
@@ -46,7 +46,7 @@ static bool option_row(const char *label, float y, const std::string &value)
     set_scale(1.0f);
     set_colour(dim_white);
     draw_at(label, 220, y);
-    set_colour(opaque_white);
+    set_colour(white);
     return item_at_pen(value, value_hover);
 }
 
@@ -146,7 +146,7 @@ void high_score_page()
     for (int i = 0; i < 10; ++i) {
         const HighScoreEntry &entry = high_scores.entries[i];
         const float y = 70 + 30 * i;
-        set_colour(opaque_white);
+        set_colour(white);
         draw_at(int_to_text(i + 1), 120, y);
         draw_at(entry.name, 170, y);
         draw_at(int_to_text(entry.level), 420, y);

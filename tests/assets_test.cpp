@@ -14,8 +14,8 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/state.h"
-#include "core/window.h"
-#include "resources/assets.h"
+#include "render/window.h"
+#include "render/assets.h"
 #include "resources/pack.h"
 #include "tests/support/test_support.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/files.h"
 #include "render/font.h"
-#include "resources/texture.h"
+#include "render/texture.h"
 #include "tests/support/test_support.h"
 
 // Three glyphs over the 64 x 64 quadrants fixture: A red, B green, C blue.

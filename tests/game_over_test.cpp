@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/loop.h"
+#include "app/loop.h"
 
 class GameOver : public ScreenTest {
 protected:

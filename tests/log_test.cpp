@@ -11,7 +11,7 @@
 
 #include "core/files.h"
 #include "core/log.h"
-#include "core/window.h"
+#include "render/window.h"
 #include "tests/support/test_support.h"
 
 namespace {

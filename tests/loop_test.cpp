@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "core/loop.h"
+#include "app/loop.h"
 #include "core/state.h"
-#include "core/window.h"
+#include "render/window.h"
 
 namespace {
 

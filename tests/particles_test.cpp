@@ -17,9 +17,9 @@
 #include "core/files.h"
 #include "render/particles.h"
 #include "render/sprite.h"
-#include "resources/assets.h"
+#include "render/assets.h"
 #include "resources/pack.h"
-#include "resources/texture.h"
+#include "render/texture.h"
 #include "tests/support/test_support.h"
 
 // Frees every particle the way the game does: a step at or past the duration.

@@ -2,7 +2,7 @@
 // the pause, and Escape back to the menu.
 #include "tests/screen_fixture.h"
 
-#include "core/loop.h"
+#include "app/loop.h"
 #include "game/play_screen.h"
 
 using PlayScreen = ScreenTest;

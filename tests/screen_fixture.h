@@ -14,14 +14,15 @@
 
 #include "core/files.h"
 #include "core/state.h"
-#include "core/window.h"
+#include "render/window.h"
 #include "game/rules.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "resources/assets.h"
+#include "render/assets.h"
 #include "resources/audio.h"
 #include "screens/game_over.h"
 #include "screens/menu.h"
+#include "screens/menu_items.h"
 #include "tests/support/test_support.h"
 
 // Colours of the test pictures.

@@ -17,12 +17,12 @@
 #include <unistd.h>
 
 #include "core/files.h"
-#include "core/loop.h"
+#include "app/loop.h"
 #include "core/state.h"
-#include "core/window.h"
+#include "render/window.h"
 #include "render/font.h"
 #include "render/particles.h"
-#include "resources/assets.h"
+#include "render/assets.h"
 #include "tests/support/test_support.h"
 
 // Under ASan the quarantine of freed memory would count as growth; a small one keeps use-after-free

@@ -7,7 +7,7 @@
 
 #include "core/files.h"
 #include "render/sprite.h"
-#include "resources/texture.h"
+#include "render/texture.h"
 #include "tests/support/test_support.h"
 
 // The 64 x 64 fixture: red top-left, green top-right, blue bottom-left, white bottom-right.

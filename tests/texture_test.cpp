@@ -16,7 +16,7 @@
 #include "core/state.h"
 #include "render/sprite.h"
 #include "resources/pack.h"
-#include "resources/texture.h"
+#include "render/texture.h"
 #include "tests/support/test_support.h"
 
 static const std::string fixtures = SOURCE_DIR "/tests/fixtures/";

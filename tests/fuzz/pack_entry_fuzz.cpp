@@ -11,11 +11,11 @@
 #include <string>
 
 #include "core/state.h"
-#include "core/window.h"
+#include "render/window.h"
 #include "render/sprite.h"
 #include "resources/audio.h"
 #include "resources/pack.h"
-#include "resources/texture.h"
+#include "render/texture.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/files.h"
-#include "core/window.h"
+#include "render/window.h"
 
 TempDir::TempDir()
 {

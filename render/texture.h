@@ -1,4 +1,4 @@
-// Turning a JPEG or PNG from the graphics pack or "media/" into an OpenGL texture.
+// Turning a picture from the graphics pack or "media/" into an OpenGL texture on a sprite.
 #pragma once
 
 #include <string>

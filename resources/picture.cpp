@@ -1,9 +1,8 @@
-// Turning a JPEG or PNG from the graphics pack or "media/" into an OpenGL texture.
-#include "resources/texture.h"
+// Decoding the game's JPEG and PNG pictures, from the graphics pack or "media/", into RGBA pixels.
+#include "resources/picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <GL/gl.h>
 
 #include <climits>
 #include <cstring>
@@ -12,8 +11,6 @@
 #include <vector>
 
 #include "core/files.h"
-#include "core/log.h"
-#include "render/sprite.h"
 #include "resources/pack.h"
 
 static unsigned read_big_endian(const std::vector<unsigned char> &bytes, std::size_t at, int count)
@@ -75,11 +72,10 @@ static ImageSize jpeg_size(const std::vector<unsigned char> &bytes)
     return {};
 }
 
-static bool fits_texture_limit(ImageSize size)
+static bool fits(ImageSize size, int max_side)
 {
-    GLint max_size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-    return size.width <= static_cast<unsigned>(max_size) && size.height <= static_cast<unsigned>(max_size);
+    return max_side > 0 && size.width <= static_cast<unsigned>(max_side)
+        && size.height <= static_cast<unsigned>(max_side);
 }
 
 // Mended: only JPEG and PNG are decoded, and a PNG only when its chunks lie inside the bytes.
@@ -88,16 +84,16 @@ static bool fits_texture_limit(ImageSize size)
 // the other decoders SDL_image would pick from the content are not needed by the game.
 // An image larger than GL takes is refused from its header, before the decoder allocates
 // its surface from the size the header claims.
-static SDL_Surface *decode_bytes(const std::vector<unsigned char> &bytes)
+static SDL_Surface *decode_bytes(const std::vector<unsigned char> &bytes, int max_side)
 {
     if (bytes.empty() || bytes.size() > INT_MAX)
         return nullptr;
     SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface *image = nullptr;
     if (IMG_isJPG(stream)) {
-        if (fits_texture_limit(jpeg_size(bytes)))
+        if (fits(jpeg_size(bytes), max_side))
             image = IMG_LoadJPG_RW(stream);
-    } else if (IMG_isPNG(stream) && png_chunks_fit(bytes) && fits_texture_limit(png_size(bytes))) {
+    } else if (IMG_isPNG(stream) && png_chunks_fit(bytes) && fits(png_size(bytes), max_side)) {
         image = IMG_LoadPNG_RW(stream);
     }
     SDL_RWclose(stream);
@@ -111,11 +107,11 @@ static std::vector<unsigned char> read_loose_file(const std::string &path)
 }
 
 // A pack with entries answers every name; the loose file is used only when the pack is empty.
-static SDL_Surface *decode_image(const std::string &folder, const std::string &name)
+static SDL_Surface *decode_image(const std::string &folder, const std::string &name, int max_side)
 {
     if (gfx_pack.entry_count == 0)
-        return decode_bytes(read_loose_file(program_dir + folder + name));
-    return decode_bytes(read_pack_entry(gfx_pack, find_pack_entry(gfx_pack, name)));
+        return decode_bytes(read_loose_file(program_dir + folder + name), max_side);
+    return decode_bytes(read_pack_entry(gfx_pack, find_pack_entry(gfx_pack, name)), max_side);
 }
 
 static int power_of_two_at_least(int n)
@@ -144,59 +140,23 @@ static SDL_Surface *pad_to_rgba(SDL_Surface *image, int texture_width, int textu
     return rgba;
 }
 
-// Uploads the pixels as a new texture with linear filtering and clamped edges, left bound.
-// Returns 0 when GL could not allocate it.
-static GLuint upload_texture(const SDL_Surface *rgba)
+Picture decode_picture(const std::string &folder, const std::string &name, int max_side)
 {
-    while (glGetError() != GL_NO_ERROR) {
-        // drop errors left by earlier drawing, so the check below sees only this upload
-    }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &texture);
-        return 0;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    return texture;
+    Picture picture{};
+    SDL_Surface *image = decode_image(folder, name, max_side);
+    if (!image)
+        return picture;
+    picture.pixels = pad_to_rgba(image, power_of_two_at_least(image->w), power_of_two_at_least(image->h));
+    picture.width = image->w;
+    picture.height = image->h;
+    picture.opaque = image->format->Amask == 0 && (image->flags & SDL_SRCCOLORKEY) == 0;
+    SDL_FreeSurface(image);
+    return picture;
 }
 
-// Makes the texture and fills the sprite; false (sprite untouched) when its surface or
-// texture cannot be allocated. Images larger than GL takes were refused before decoding.
-static bool make_texture(Sprite &sprite, SDL_Surface *image)
+void free_picture(Picture &picture)
 {
-    const int texture_width = power_of_two_at_least(image->w);
-    const int texture_height = power_of_two_at_least(image->h);
-    SDL_Surface *rgba = pad_to_rgba(image, texture_width, texture_height);
-    if (!rgba)
-        return false;
-    const GLuint texture = upload_texture(rgba);
-    SDL_FreeSurface(rgba);
-    if (texture == 0)
-        return false;
-    sprite.image_width = image->w;
-    sprite.image_height = image->h;
-    sprite.texture_width = texture_width;
-    sprite.texture_height = texture_height;
-    sprite.texture = texture;
-    note_texture_opacity(texture, image->format->Amask == 0 && (image->flags & SDL_SRCCOLORKEY) == 0);
-    sprite_reset(sprite);
-    return true;
-}
-
-// The log names the texture by the name asked for, also when the pack answered with
-// another entry.
-void load_texture(Sprite &sprite, const std::string &folder, const std::string &name)
-{
-    SDL_Surface *image = decode_image(folder, name);
-    const bool made = image && make_texture(sprite, image);
-    if (image)
-        SDL_FreeSurface(image);
-    log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
+    if (picture.pixels)
+        SDL_FreeSurface(picture.pixels);
+    picture.pixels = nullptr;
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/loop.h"
+#include "app/loop.h"
 
 // Started from PATH, the first argument is a bare name; the kernel's link to the running
 // executable gives its real path, so the game always finds its files beside itself.

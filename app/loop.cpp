@@ -1,5 +1,5 @@
 // Start-up sequence, the frame loop and its absolute 16 ms schedule.
-#include "core/loop.h"
+#include "app/loop.h"
 
 #include <SDL.h>
 
@@ -9,11 +9,11 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/state.h"
-#include "core/window.h"
+#include "render/window.h"
 #include "game/play_screen.h"
 #include "game/rules.h"
 #include "render/particles.h"
-#include "resources/assets.h"
+#include "render/assets.h"
 #include "resources/audio.h"
 #include "resources/pack.h"
 #include "screens/game_over.h"

@@ -1,10 +1,10 @@
 // The asset catalogue: every picture and font the game draws, and the GL drawing state.
-#include "resources/assets.h"
+#include "render/assets.h"
 
 #include <GL/gl.h>
 
 #include "core/state.h"
-#include "resources/texture.h"
+#include "render/texture.h"
 
 Sprite back_sprite;
 Sprite intro_sprite;

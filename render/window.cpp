@@ -1,12 +1,12 @@
 // The OpenGL window, the audio device and the fixed GL state under which everything is drawn.
-#include "core/window.h"
+#include "render/window.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "core/log.h"
+#include "resources/audio.h"
 
 WindowState window_state;
 
@@ -50,7 +50,7 @@ void open_display_and_audio(const std::string &caption, int width, int height, i
     log_subsystem_start("video", SDL_Init(SDL_INIT_VIDEO));
     log_subsystem_start("audio", SDL_InitSubSystem(SDL_INIT_AUDIO));
 
-    log_stream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
+    log_stream << "Mix_open_audio " << open_audio_device() << "\n";
 
     apply_gl_state();
 }

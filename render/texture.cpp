@@ -1,0 +1,68 @@
+// Turning a picture from the graphics pack or "media/" into an OpenGL texture on a sprite.
+#include "render/texture.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include "core/log.h"
+#include "render/sprite.h"
+#include "resources/picture.h"
+
+static int max_texture_side()
+{
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    return max_size;
+}
+
+// Uploads the pixels as a new texture with linear filtering and clamped edges, left bound.
+// Returns 0 when GL could not allocate it.
+static GLuint upload_texture(const SDL_Surface *rgba)
+{
+    while (glGetError() != GL_NO_ERROR) {
+        // drop errors left by earlier drawing, so the check below sees only this upload
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        return 0;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    return texture;
+}
+
+// Makes the texture and fills the sprite; false (sprite untouched) when the pixels could not
+// be had or GL could not allocate the texture.
+static bool make_texture(Sprite &sprite, const Picture &picture)
+{
+    if (!picture.pixels)
+        return false;
+    const GLuint texture = upload_texture(picture.pixels);
+    if (texture == 0)
+        return false;
+    sprite.image_width = picture.width;
+    sprite.image_height = picture.height;
+    sprite.texture_width = picture.pixels->w;
+    sprite.texture_height = picture.pixels->h;
+    sprite.texture = texture;
+    note_texture_opacity(texture, picture.opaque);
+    sprite_reset(sprite);
+    return true;
+}
+
+// The log names the texture by the name asked for, also when the pack answered with
+// another entry.
+void load_texture(Sprite &sprite, const std::string &folder, const std::string &name)
+{
+    Picture picture = decode_picture(folder, name, max_texture_side());
+    const bool made = make_texture(sprite, picture);
+    free_picture(picture);
+    log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
+}
