@@ -104,9 +104,25 @@ void run_frame()
     }
 }
 
+// The loop catches up at most this far; further behind, the schedule starts again from now.
+constexpr std::uint32_t max_lag_ms = 250;
+
+// Mended: the schedule used to be kept whatever happened, so after a stall (the machine
+// suspended, the process stopped) every frame ran without waiting until it had caught up,
+// minutes of play at many times the speed, and a deadline on the far side of a wrap of the
+// tick counter read as 49 days ahead. Ticks are now compared modulo 2^32, so a wrap is
+// ordinary time; a short overrun is still caught up without skipping frames, and a loop more
+// than max_lag_ms behind (or a deadline more than a frame ahead, which only a stall of weeks
+// can make) starts the schedule afresh: this frame at once, the next one a frame later.
 std::uint32_t next_wait(std::uint32_t now)
 {
-    const std::uint32_t wait = ms_until_at(next_frame_ticks, now);
+    const std::uint32_t late = now - next_frame_ticks;
+    const std::uint32_t ahead = next_frame_ticks - now;
+    if (late > max_lag_ms && ahead > frame_ms) {
+        next_frame_ticks = now + frame_ms;
+        return 0;
+    }
+    const std::uint32_t wait = late <= max_lag_ms ? 0 : ahead;
     next_frame_ticks += frame_ms;
     return wait;
 }

@@ -15,7 +15,7 @@ void start_up(const char *program_path);
 void run_frame();
 // The wait owed at tick now for the frame due at next_frame_ticks; moves the schedule
 // on by one frame. Frames are never skipped: after an overrun the waits are 0 until
-// the loop is back on its schedule.
+// the loop is back on its schedule. More than 250 ms behind, the schedule restarts at now.
 std::uint32_t next_wait(std::uint32_t now);
 // The wait at the end of a pass, then the schedule moves on by one frame.
 void wait_for_next_frame();

@@ -33,6 +33,54 @@ TEST(Schedule, CatchesUpAfterAnOverrunWithoutSkippingFrames)
     EXPECT_EQ(next_wait(start + 112), 16u);
 }
 
+struct StallCase {
+    const char *what;
+    std::uint32_t due;    // next_frame_ticks before the call
+    std::uint32_t now;
+    std::uint32_t wait;
+    std::uint32_t next_due;
+    std::uint32_t wait_after;  // the next call, at now + wait
+};
+
+// Up to 250 ms behind, the loop catches up on its old schedule; further behind, or after a
+// wrap of the tick counter, the schedule starts again at now instead of running flat out
+// (or waiting for 49 days) until it is caught up.
+TEST(Schedule, StartsAfreshAfterAStall)
+{
+    const std::uint32_t due = 5000;
+    const StallCase cases[] = {
+        {"100 ms behind", due, due + 100, 0, due + frame_ms, 0},
+        {"249 ms behind", due, due + 249, 0, due + frame_ms, 0},
+        {"250 ms behind", due, due + 250, 0, due + frame_ms, 0},
+        {"251 ms behind", due, due + 251, 0, due + 251 + frame_ms, frame_ms},
+        {"ten minutes behind", due, due + 600000, 0, due + 600000 + frame_ms, frame_ms},
+        {"11 ms behind across the wrap", 0xFFFFFFF8u, 3, 0, 8, 5},
+        {"due 15 ms ahead across the wrap", 8, 0xFFFFFFF9u, 15, 24, frame_ms},
+        {"400 ms behind across the wrap", 0xFFFFFFF0u, 384, 0, 384 + frame_ms, frame_ms},
+        {"due far ahead, as after a stall of weeks", due + 100000, due, 0, due + frame_ms, frame_ms},
+    };
+    for (const StallCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        next_frame_ticks = c.due;
+        EXPECT_EQ(next_wait(c.now), c.wait);
+        EXPECT_EQ(next_frame_ticks, c.next_due);
+        EXPECT_EQ(next_wait(c.now + c.wait), c.wait_after);
+    }
+}
+
+// After a pass stalled for ten minutes the game runs at its own speed at once: the frames of
+// the next second start 16 ms apart, 63 of them.
+TEST(Schedule, RunsAtItsOwnSpeedRightAfterALongStall)
+{
+    next_frame_ticks = 1000 + frame_ms;
+    std::uint32_t now = 1000 + 600000;
+    now += next_wait(now);
+    int frames = 0;
+    for (const std::uint32_t end = now + 1000; now < end && frames < 1000; ++frames)
+        now += next_wait(now);
+    EXPECT_EQ(frames, 63);
+}
+
 std::vector<std::uint8_t> app_states;
 std::size_t app_state_reads;
 
