@@ -16,3 +16,10 @@ inline int truncate_to_int(double value)
         return INT_MIN;
     return static_cast<int>(value);
 }
+
+// The sum of two ints from a file, clamped to the int range instead of overflowing.
+inline int add_clamped(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}

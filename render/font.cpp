@@ -107,12 +107,14 @@ int text_width(Font &font, std::string_view text)
 
 // Draws one glyph at the pen with the sheet's texture already bound; the sheet's height is
 // already the scaled line height.
+// Mended: a metrics file can hold any int, and left + width overflowed for a rectangle such
+// as left 2147483647, width 1; the right edge is clamped to the int range instead.
 static void draw_glyph(Font &font, const GlyphRect &glyph)
 {
     Sprite &sheet = font.sheet;
     sheet.src_left = glyph.left;
     sheet.src_top = glyph.top;
-    sheet.src_right = glyph.left + glyph.width;
+    sheet.src_right = add_clamped(glyph.left, glyph.width);
     sheet.src_bottom = glyph.bottom;
     sheet.width = glyph.width * font.scale_x;
     sprite_update_texcoords(sheet);
@@ -152,11 +154,12 @@ std::string int_to_text(int value)
 }
 
 // The recorded rectangle is moved to the placed pen, so a screen can hit-test the line
-// before drawing it (to choose its colour).
+// before drawing it (to choose its colour). The width can be either int limit (a metrics
+// file's advances), so the pen is worked out in long long.
 void centre_pen(Font &font, std::string_view text, int centre_x, float y)
 {
     font.sheet.y = y;
-    const int width = text_width(font, text);
+    const long long width = text_width(font, text);
     font.sheet.x = static_cast<float>(centre_x - width / 2);
     font.text_x = font.sheet.x;
 }

@@ -111,6 +111,26 @@ TEST_F(FontTest, HugeAdvancesGiveAClampedWidth)
     EXPECT_EQ(text_width(font, "AB"), 0);
 }
 
+// Glyph rectangles at the int limits, such as left 2147483647 with width 1: drawing clamps
+// the right edge instead of overflowing (UBSan reported left + width).
+TEST_F(FontTest, GlyphRectanglesAtTheIntLimitsDrawWithoutOverflow)
+{
+    write_file(dir.path + "edges.txt",
+               "a b 2\nc d A B\ne f 10 20\ng h 2147483647 0 1 32  -2147483648 0 -1 32\n");
+    load_font_metrics(font, "edges.txt", 12);
+    const struct {
+        const char *text;
+        int src_right;
+        float pen_after;
+    } cases[] = {{"A", INT_MAX, 110}, {"B", INT_MIN, 120}};
+    for (const auto &c : cases) {
+        font.sheet.x = 100;
+        draw_text(font, c.text);
+        EXPECT_EQ(font.sheet.src_right, c.src_right) << c.text;
+        EXPECT_EQ(font.sheet.x, c.pen_after) << c.text;
+    }
+}
+
 TEST_F(FontTest, TextWidthAtScaleRecordsTheRectangle)
 {
     font.sheet.x = 50;
