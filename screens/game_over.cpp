@@ -133,15 +133,44 @@ static void end_victory()
 }
 
 // A key pressed once 60 frames have passed ends the screen early; earlier events are dropped,
-// so keys still pressed for the last moves of the game do not skip it.
-static bool key_ends_victory()
+// so keys still pressed for the last moves of the game do not skip it. key is the pressed key.
+static bool key_ends_victory(SDLKey &key)
 {
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0)
         return false;
     if (event.type == SDL_QUIT)
         running = 0;
-    return event.type == SDL_KEYDOWN && victory_frames > victory_key_delay;
+    if (event.type != SDL_KEYDOWN || victory_frames <= victory_key_delay)
+        return false;
+    key = event.key.keysym.sym;
+    return true;
+}
+
+// Takes the first release of the key out of SDL's queue, keeping every other event in order.
+static void drop_queued_release(SDLKey key)
+{
+    constexpr int queue_capacity = 128;  // SDL 1.2 holds fewer events than this
+    SDL_Event events[queue_capacity];
+    const int count = SDL_PeepEvents(events, queue_capacity, SDL_GETEVENT, SDL_ALLEVENTS);
+    bool dropped = false;
+    for (int i = 0; i < count; ++i) {
+        if (!dropped && events[i].type == SDL_KEYUP && events[i].key.keysym.sym == key)
+            dropped = true;
+        else
+            SDL_PeepEvents(&events[i], 1, SDL_ADDEVENT, 0);
+    }
+}
+
+// Mended: the key that ends the screen ends there. It used to reach the next screen: its
+// release made the name entry add a character or commit an empty name at once, and its
+// held state made the high-score page leave on its first frame. Its state is cleared, so
+// SDL, which reports only changes of a key's state, never posts its release; a release
+// already queued (a quick tap) is taken out.
+static void forget_key(SDLKey key)
+{
+    SDL_GetKeyState(nullptr)[key] = 0;
+    drop_queued_release(key);
 }
 
 void victory_screen()
@@ -161,7 +190,10 @@ void victory_screen()
     draw_centred(bobcat36, "final score " + int_to_text(game.score), 400, 230);
     set_colour(white);
 
-    const bool key_pressed = key_ends_victory();
+    SDLKey key = SDLK_UNKNOWN;
+    const bool key_pressed = key_ends_victory(key);
+    if (key_pressed)
+        forget_key(key);
     if (key_pressed || victory_frames >= victory_length)
         end_victory();
     iconify_on_backquote();

@@ -1,6 +1,8 @@
 // The end of a game: name entry, the game-over pause and the victory screen after level 8.
 #include "tests/screen_fixture.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/loop.h"
@@ -190,6 +192,102 @@ TEST_F(Victory, KeyPressEndsItOnlyAfterSixtyFrames)
     run_frame();
     EXPECT_EQ(high_scores.entries[0].level, 9) << "every level completed";
     EXPECT_EQ(high_scores.entries[0].score, game.score);
+}
+
+// A press taken on frame 60 is too early; on frame 61 it ends the screen.
+TEST_F(Victory, FrameSixtyIsTooEarlyAndSixtyOneIsNot)
+{
+    for (int frame : {60, 61}) {
+        finish_level_eight(1000);
+        while (victory_frames < frame - 1)
+            victory_screen();
+        push_key(SDL_KEYDOWN, SDLK_a);
+        victory_screen();
+        EXPECT_EQ(screen, frame == 61 ? "gameover" : "koniecgry") << "press on frame " << frame;
+    }
+}
+
+// A key as SDL reports it: SDL keeps each key's state and posts an event only when the state
+// changes, so the release of a key whose state a screen has cleared is never posted.
+static void press(SDLKey key)
+{
+    if (!key_state()[key]) {
+        key_state()[key] = 1;
+        push_key(SDL_KEYDOWN, key);
+    }
+}
+
+static void release(SDLKey key)
+{
+    if (key_state()[key]) {
+        key_state()[key] = 0;
+        push_key(SDL_KEYUP, key);
+    }
+}
+
+// The key that skips the victory screen ends there, tapped (its release already queued) or
+// held (released a few frames later): the name entry gets no character and no commit, and the
+// high-score page stays; then the player types a whole name.
+TEST_F(Victory, TheKeyThatSkipsItReachesNoLaterScreen)
+{
+    for (const SDLKey key : {SDLK_RETURN, SDLK_a, SDLK_SPACE}) {
+        for (const int score : {1000, 0}) {
+            for (const bool tapped : {true, false}) {
+                SCOPED_TRACE(std::string(SDL_GetKeyName(key)) + ", score " + std::to_string(score)
+                             + (tapped ? ", tapped" : ", held"));
+                std::remove(scores_path.c_str());
+                finish_level_eight(score);
+                const bool qualifies = game.score > high_scores.entries[9].score;
+                while (victory_frames < 60)
+                    victory_screen();
+                press(key);
+                if (tapped)
+                    release(key);
+                run_frame();
+                ASSERT_EQ(victory_frames, 0) << "the press on frame 61 ends the screen";
+                for (int frame = 0; frame < 10; ++frame) {
+                    if (frame == 3)
+                        release(key);
+                    run_frame();
+                }
+                EXPECT_EQ(screen, qualifies ? "gameover" : "intro");
+                EXPECT_EQ(subscreen, qualifies ? "" : "highscore");
+                EXPECT_EQ(entered_name, "");
+                EXPECT_FALSE(file_exists(scores_path));
+                if (!qualifies)
+                    continue;
+                for (const SDLKey typed : {SDLK_a, SDLK_b, SDLK_RETURN}) {
+                    push_key(SDL_KEYUP, typed);
+                    run_frame();
+                }
+                EXPECT_EQ(screen, "intro");
+                HighScoreTable saved;
+                load_high_scores(saved);
+                EXPECT_EQ(saved.entries[0].name, "ab");
+                EXPECT_EQ(saved.entries[0].score, game.score);
+                load_high_scores(high_scores);
+            }
+        }
+    }
+}
+
+// Only the skipping key's own release is taken out of the queue; releases of other keys
+// queued around it reach the name entry in their order.
+TEST_F(Victory, OtherQueuedKeysStillReachTheNameEntry)
+{
+    finish_level_eight(1000);
+    while (victory_frames < 60)
+        victory_screen();
+    push_key(SDL_KEYDOWN, SDLK_RETURN);
+    push_key(SDL_KEYUP, SDLK_b);
+    push_key(SDL_KEYUP, SDLK_RETURN);
+    push_key(SDL_KEYUP, SDLK_c);
+    victory_screen();
+    ASSERT_EQ(screen, "gameover");
+    for (int frame = 0; frame < 3; ++frame)
+        game_over_screen();
+    EXPECT_EQ(entered_name, "bc");
+    EXPECT_EQ(screen, "gameover");
 }
 
 TEST_F(Victory, QuitEventEndsTheProgram)
