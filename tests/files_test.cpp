@@ -1,6 +1,14 @@
 // The settings and high-score files and the program directory, against bad input too.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,9 +73,194 @@ TEST(SettingsFile, UnwritableDirectoryIsSilentAndKeepsTheOldFile)
     TempDir dir;
     settings_path = dir.path + "opt.dat";
     write_file(settings_path, "1\n1\n1\n1\n");
-    write_file(settings_path + ".tmp", "");  // a left-over temporary is simply replaced
+    write_file(settings_path + ".tmp", "");  // a file at the old temporary name is not in the way
     save_settings(Settings{0, 0, 0, 0});
     EXPECT_EQ(read_whole_file(settings_path), "0\n0\n0\n0\n");
+}
+
+// The two saves, each writing contents of its own that differ from the defaults.
+struct SavedFile {
+    const char *name;
+    std::string &path;
+    void (*save)();
+};
+
+void save_new_settings()
+{
+    save_settings(Settings{0, 1, 0, 1});
+}
+
+void save_new_scores()
+{
+    HighScoreTable table;
+    for (int i = 0; i < 10; ++i)
+        table.entries[i] = HighScoreEntry{"new", 2, 3, 500 - i};
+    save_high_scores(table);
+}
+
+const SavedFile saved_files[] = {{"opt.dat", settings_path, save_new_settings},
+                                 {"dex.dll", scores_path, save_new_scores}};
+
+// What the save writes, taken from a save into a folder of its own.
+std::string new_text(const SavedFile &file)
+{
+    TempDir dir;
+    const std::string kept = file.path;
+    file.path = dir.path + file.name;
+    file.save();
+    const std::string text = read_whole_file(file.path);
+    file.path = kept;
+    return text;
+}
+
+std::vector<std::string> names_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool is_link(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Root opens a file for writing whatever its permission bits, so a save by root first gives
+// root up for the unprivileged user "nobody".
+void without_root()
+{
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(3);
+}
+
+// A file size limit of 4 bytes makes the write fail part-way, as a full disk does.
+void disk_fills()
+{
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The save runs in a child process under the restriction.
+void save_in_child(const SavedFile &file, void (*restrict_child)())
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        restrict_child();
+        file.save();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+}
+
+// A read-only file is one the save cannot open for writing, so the save fails and the file
+// keeps its contents, although a rename could replace it; a save whose write fails keeps the
+// old file too. Neither leaves a temporary file behind.
+TEST(SaveFiles, FailingSaveLeavesTheOldFileAsItWas)
+{
+    const std::pair<const char *, void (*)()> failures[] = {{"read-only file", without_root},
+                                                           {"disk full", disk_fills}};
+    for (const SavedFile &file : saved_files) {
+        for (const auto &failure : failures) {
+            SCOPED_TRACE(std::string(file.name) + ", " + failure.first);
+            TempDir dir;
+            chmod(dir.path.c_str(), 0777);
+            file.path = dir.path + file.name;
+            write_file(file.path, "old contents\n");
+            if (failure.second == without_root)
+                chmod(file.path.c_str(), 0444);
+            save_in_child(file, failure.second);
+            EXPECT_EQ(read_whole_file(file.path), "old contents\n");
+            EXPECT_EQ(names_in(dir.path), std::vector<std::string>{file.name});
+        }
+    }
+}
+
+// The save used to write through path + ".tmp": a link planted there made it overwrite the
+// link's target and then put the link in the file's place.
+TEST(SaveFiles, LinkPlantedAtTheOldTemporaryNameIsNotFollowed)
+{
+    for (const SavedFile &file : saved_files) {
+        SCOPED_TRACE(file.name);
+        TempDir dir, elsewhere;
+        file.path = dir.path + file.name;
+        const std::string victim = elsewhere.path + "victim";
+        const std::string planted = file.path + ".tmp";
+        write_file(victim, "not yours\n");
+        ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+        file.save();
+        EXPECT_EQ(read_whole_file(victim), "not yours\n");
+        EXPECT_FALSE(is_link(file.path));
+        EXPECT_EQ(read_whole_file(file.path), new_text(file));
+        EXPECT_TRUE(is_link(planted));
+    }
+}
+
+struct LinkCase {
+    const char *what;
+    const char *link;    // the save file's link; "@" stands for the other folder
+    bool middle;         // a second link, "@middle", leads on to "kept"
+    bool target_exists;
+};
+
+// A save file that is a link (a player who keeps the scores elsewhere) stays that link, and
+// the file at its end gets the new contents, replaced beside itself.
+TEST(SaveFiles, SaveFileThatIsALinkStaysOne)
+{
+    const LinkCase cases[] = {
+        {"absolute link", "@kept", false, true},
+        {"relative link", "../@kept", false, true},
+        {"chain of two links", "@middle", true, true},
+        {"link to a file not made yet", "@kept", false, false},
+    };
+    for (const SavedFile &file : saved_files) {
+        for (const LinkCase &c : cases) {
+            SCOPED_TRACE(std::string(file.name) + ", " + c.what);
+            TempDir dir, elsewhere;
+            file.path = dir.path + file.name;
+            std::string link = c.link;
+            const std::string other = link.rfind("../", 0) == 0
+                ? std::filesystem::path(elsewhere.path).parent_path().filename().string() + "/"
+                : elsewhere.path;
+            link.replace(link.find('@'), 1, other);
+            ASSERT_EQ(symlink(link.c_str(), file.path.c_str()), 0);
+            if (c.middle) {
+                ASSERT_EQ(symlink("kept", (elsewhere.path + "middle").c_str()), 0);
+            }
+            if (c.target_exists)
+                write_file(elsewhere.path + "kept", "old contents\n");
+            file.save();
+            EXPECT_TRUE(is_link(file.path));
+            EXPECT_EQ(std::filesystem::read_symlink(file.path).string(), link);
+            EXPECT_EQ(read_whole_file(elsewhere.path + "kept"), new_text(file));
+            EXPECT_EQ(names_in(dir.path), std::vector<std::string>{file.name});
+            const std::vector<std::string> at_the_end = {"kept", "middle"};
+            EXPECT_EQ(names_in(elsewhere.path),
+                      std::vector<std::string>(at_the_end.begin(), at_the_end.begin() + (c.middle ? 2 : 1)));
+        }
+    }
+}
+
+TEST(SaveFiles, ReplacedFileKeepsItsPermissions)
+{
+    for (const SavedFile &file : saved_files) {
+        SCOPED_TRACE(file.name);
+        TempDir dir;
+        file.path = dir.path + file.name;
+        write_file(file.path, "old contents\n");
+        chmod(file.path.c_str(), 0640);
+        file.save();
+        struct stat st;
+        ASSERT_EQ(stat(file.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(read_whole_file(file.path), new_text(file));
+    }
 }
 
 HighScoreTable loaded_table(const char *contents)

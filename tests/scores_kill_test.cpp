@@ -2,6 +2,7 @@
 // pause and is killed at random instants; each time the file holds one of them, whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <string>
@@ -45,8 +46,14 @@ TEST(ScoresKill, KilledWhileSavingLeavesTheOldOrTheNewTableWhole)
     scores_path = dir.path + "dex.dll";
     const HighScoreTable old_table = table_of("old", 9000);
     const HighScoreTable new_table = table_of("new", 5000);
+    // The kills land anywhere in the first two saves of the child; how long a save takes
+    // depends on the disk, since each waits until its file and folder are written through.
+    const auto start = std::chrono::steady_clock::now();
     const std::string new_text = saved_text(new_table);
     const std::string old_text = saved_text(old_table);
+    const auto two_saves = std::chrono::steady_clock::now() - start;
+    const unsigned spread = 3000 + static_cast<unsigned>(
+        std::chrono::duration_cast<std::chrono::microseconds>(two_saves).count());
 
     std::mt19937 random(7);
     int saw_old = 0, saw_new = 0;
@@ -59,7 +66,7 @@ TEST(ScoresKill, KilledWhileSavingLeavesTheOldOrTheNewTableWhole)
                 save_high_scores(old_table);
             }
         }
-        usleep(200 + random() % 3000);
+        usleep(200 + random() % spread);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
