@@ -4,7 +4,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>  // before jpeglib.h, which uses FILE
+
+#include <jpeglib.h>
+#include <png.h>
+
 #include <climits>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,89 +19,156 @@
 #include "core/files.h"
 #include "resources/pack.h"
 
-static unsigned read_big_endian(const std::vector<unsigned char> &bytes, std::size_t at, int count)
+SDL_Surface *(*jpeg_decoder)(SDL_RWops *stream) = IMG_LoadJPG_RW;
+SDL_Surface *(*png_decoder)(SDL_RWops *stream) = IMG_LoadPNG_RW;
+
+// libjpeg's errors leave through a jump instead of ending the process; its warnings (a file
+// that ends early reads as the end-of-image marker, as in SDL_image) are not printed.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf escape;
+};
+
+static void leave_jpeg(j_common_ptr info)
 {
-    unsigned value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[at + i];
-    return value;
+    std::longjmp(reinterpret_cast<JpegErrors *>(info->err)->escape, 1);
 }
 
-// True when the bytes are a PNG none of whose chunks reaches past the end of the bytes.
-static bool png_chunks_fit(const std::vector<unsigned char> &bytes)
+static void quiet_jpeg(j_common_ptr)
+{
+}
+
+// Reads the markers up to the start of the image data. SDL_image's source gives libjpeg the
+// same bytes as the memory source: the file, then end-of-image markers for ever.
+static bool read_jpeg_header(jpeg_decompress_struct &info, JpegErrors &errors, const unsigned char *bytes,
+                             std::size_t size)
+{
+    if (setjmp(errors.escape) != 0)
+        return false;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    return jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+}
+
+static PictureHeader jpeg_header(const unsigned char *bytes, std::size_t size)
+{
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leave_jpeg;
+    errors.manager.output_message = quiet_jpeg;
+    PictureHeader header{};
+    if (read_jpeg_header(info, errors, bytes, size))
+        header = {PictureFormat::jpeg, info.image_width, info.image_height};
+    jpeg_destroy_decompress(&info);
+    return header;
+}
+
+struct PngInput {
+    const unsigned char *bytes;
+    std::size_t size;
+    std::size_t at;
+};
+
+// A read past the end of the bytes is an error, not a short read.
+static void read_png_bytes(png_structp png, png_bytep out, png_size_t count)
+{
+    PngInput &input = *static_cast<PngInput *>(png_get_io_ptr(png));
+    if (count > input.size - input.at)
+        png_error(png, "the picture ends early");
+    std::memcpy(out, input.bytes + input.at, count);
+    input.at += count;
+}
+
+static void leave_png(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+static void quiet_png(png_structp, png_const_charp)
+{
+}
+
+// Reads the chunks up to the first image data chunk, as SDL_image does before it allocates.
+static bool read_png_header(png_structp png, png_infop info, PngInput &input)
+{
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    png_set_read_fn(png, &input, read_png_bytes);
+    png_read_info(png, info);
+    return true;
+}
+
+static PictureHeader png_header(const unsigned char *bytes, std::size_t size)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave_png, quiet_png);
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    PngInput input{bytes, size, 0};
+    PictureHeader header{};
+    if (info && read_png_header(png, info, input))
+        header = {PictureFormat::png, png_get_image_width(png, info), png_get_image_height(png, info)};
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return header;
+}
+
+static unsigned read_big_endian(const unsigned char *bytes)
+{
+    return static_cast<unsigned>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+}
+
+// True when none of a PNG's chunks reaches past the end of the bytes, up to its end chunk.
+// A hand walk kept on purpose, because a PNG's chunks follow one another by their lengths
+// alone, as libpng reads them, and libpng trusts a length too far: it allocates a chunk's
+// declared length before reading it (up to 2 GB for a file of a few bytes), and SDL_image's
+// reader, which decodes the pixels after the header, ignores a short read, so a chunk
+// claiming more bytes than the file holds made libpng read the same stale chunk header for
+// ever (the game hung at start-up).
+static bool png_chunks_fit(const unsigned char *bytes, std::size_t size)
 {
     std::size_t at = 8;
-    while (at + 12 <= bytes.size()) {
-        const std::size_t length = read_big_endian(bytes, at, 4);
-        if (length > bytes.size() - at - 12)
+    while (at + 12 <= size) {
+        const std::size_t length = read_big_endian(bytes + at);
+        if (length > size - at - 12)
             return false;
-        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
             return true;
         at += 12 + length;
     }
     return false;
 }
 
-struct ImageSize {
-    unsigned width = 0;
-    unsigned height = 0;
-};
-
-// The size a PNG's header chunk declares (the chunks have been checked to fit), or 0 x 0
-// when the bytes are too short to hold one.
-static ImageSize png_size(const std::vector<unsigned char> &bytes)
+PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
 {
-    if (bytes.size() < 24)
-        return {};
-    return {read_big_endian(bytes, 16, 4), read_big_endian(bytes, 20, 4)};
-}
-
-// The size in a JPEG's start-of-frame segment, or 0 x 0 when the header ends without one.
-// Bytes between segments are skipped to the next 0xFF, as the decoder does.
-static ImageSize jpeg_size(const std::vector<unsigned char> &bytes)
-{
-    std::size_t at = 2;
-    while (at + 9 <= bytes.size()) {
-        const unsigned marker = bytes[at + 1];
-        if (bytes[at] != 0xFF || marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            at += 1;  // stray byte, fill byte, or a marker without a segment
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA)  // the image ends or its data starts
-            return {};
-        const bool start_of_frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4
-            && marker != 0xC8 && marker != 0xCC;
-        if (start_of_frame)
-            return {read_big_endian(bytes, at + 7, 2), read_big_endian(bytes, at + 5, 2)};
-        at += 2 + read_big_endian(bytes, at + 2, 2);
-    }
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        return jpeg_header(bytes, size);
+    if (size >= 8 && png_sig_cmp(bytes, 0, 8) == 0 && png_chunks_fit(bytes, size))
+        return png_header(bytes, size);
     return {};
 }
 
-static bool fits(ImageSize size, int max_side)
+static bool fits(const PictureHeader &header, int max_side)
 {
-    return max_side > 0 && size.width <= static_cast<unsigned>(max_side)
-        && size.height <= static_cast<unsigned>(max_side);
+    return header.format != PictureFormat::unknown && max_side > 0
+        && header.width <= static_cast<unsigned>(max_side) && header.height <= static_cast<unsigned>(max_side);
 }
 
-// Mended: only JPEG and PNG are decoded, and a PNG only when its chunks lie inside the bytes.
-// SDL_image's PNG reader ignores a short read, so a chunk claiming more bytes than the file
-// holds made libpng read the same stale chunk header for ever and the game hung at start-up;
-// the other decoders SDL_image would pick from the content are not needed by the game.
-// An image larger than GL takes is refused from its header, before the decoder allocates
-// its surface from the size the header claims.
+// Mended: a picture reaches its decoder only when its decoder's own library has read its
+// size from the header and the size fits; the hand-written JPEG walk read a JPEG without a
+// frame header as 0 x 0 and stepped through the markers differently from libjpeg, so a
+// picture could pass it and make the decoder allocate a surface of billions of bytes. Only
+// JPEG and PNG are decoded (the other formats SDL_image knows are not needed by the game),
+// and a PNG only when its chunks lie inside the bytes (read_picture_header).
 static SDL_Surface *decode_bytes(const std::vector<unsigned char> &bytes, int max_side)
 {
     if (bytes.empty() || bytes.size() > INT_MAX)
         return nullptr;
+    const PictureHeader header = read_picture_header(bytes.data(), bytes.size());
+    if (!fits(header, max_side))
+        return nullptr;
     SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface *image = nullptr;
-    if (IMG_isJPG(stream)) {
-        if (fits(jpeg_size(bytes), max_side))
-            image = IMG_LoadJPG_RW(stream);
-    } else if (IMG_isPNG(stream) && png_chunks_fit(bytes) && fits(png_size(bytes), max_side)) {
-        image = IMG_LoadPNG_RW(stream);
-    }
+    SDL_Surface *image = header.format == PictureFormat::jpeg ? jpeg_decoder(stream) : png_decoder(stream);
     SDL_RWclose(stream);
     return image;
 }

@@ -1,9 +1,11 @@
 // Decoding the game's JPEG and PNG pictures, from the graphics pack or "media/", into RGBA pixels.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct SDL_Surface;
+struct SDL_RWops;
 
 // A picture at the top-left of a zeroed RGBA surface whose sides are powers of two.
 struct Picture {
@@ -13,6 +15,25 @@ struct Picture {
     bool opaque;          // no alpha channel and no colour key: every texel of it opaque
 };
 
-// A picture wider or taller than max_side is refused from its header, before decoding.
+enum class PictureFormat { unknown, jpeg, png };
+
+// What a picture's header declares, read by its decoder's own library (libjpeg, libpng) as the
+// decoder will read it, without decoding any pixels. format is unknown when the bytes are
+// neither a JPEG nor a PNG, when the header cannot be read whole, or when a PNG chunk runs
+// past the end of the bytes.
+struct PictureHeader {
+    PictureFormat format;
+    unsigned width;
+    unsigned height;
+};
+PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size);
+
+// The decoders a picture goes to once its header has passed: SDL_image's JPEG and PNG readers.
+// Set at start and never reset; tests put their own in to see which pictures reach one.
+extern SDL_Surface *(*jpeg_decoder)(SDL_RWops *stream);
+extern SDL_Surface *(*png_decoder)(SDL_RWops *stream);
+
+// A picture whose header cannot be read, or that is wider or taller than max_side, is refused
+// from its header, before decoding.
 Picture decode_picture(const std::string &folder, const std::string &name, int max_side);
 void free_picture(Picture &picture);

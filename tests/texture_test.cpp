@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "render/sprite.h"
 #include "resources/pack.h"
 #include "render/texture.h"
+#include "resources/picture.h"
 #include "tests/support/test_support.h"
 
 static const std::string fixtures = SOURCE_DIR "/tests/fixtures/";
@@ -252,6 +254,156 @@ TEST_F(TextureTest, ImageLargerThanGlAllowsFails)
         if (sprite.texture != 0)
             glDeleteTextures(1, &sprite.texture);
     }
+}
+
+// Hand-made JPEG headers: segments with their lengths, a frame header of three components.
+static std::string segment(unsigned char marker, const std::string &data)
+{
+    const std::uint32_t length = static_cast<std::uint32_t>(data.size() + 2);
+    return std::string("\xFF") + static_cast<char>(marker) + big_endian(length, 2) + data;
+}
+
+static std::string frame(std::uint32_t width, std::uint32_t height)
+{
+    const std::string components("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    return segment(0xC0, "\x08" + big_endian(height, 2) + big_endian(width, 2) + components);
+}
+
+static const std::string app0 = segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+static const std::string tables = segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
+static const std::string scan = segment(0xDA, std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
+
+// The start of the image, the segments, the start of the scan.
+static std::string jpeg(const std::string &segments)
+{
+    return "\xFF\xD8" + segments + scan;
+}
+
+// libjpeg skips the stuffed FF 00 and the bytes after it up to the next marker, and reads the
+// frame header; the hand-written walk took FF 00 for a segment of length 21, stepped over
+// the frame header onto the scan, and read the picture as 0 x 0.
+static const std::string hidden_frame = jpeg(std::string("\xFF\0\0\x15", 4) + frame(40000, 30000)) + "\x12\x34\xFF\xD9";
+
+// A PNG of the size its header chunk gives, with the image data and end of a 1 x 1 PNG.
+static std::string png(const std::string &header_chunk)
+{
+    return black_png(1, 1).substr(0, 8) + header_chunk + black_png(1, 1).substr(33);
+}
+
+static std::string png_header(std::uint32_t width, std::uint32_t height)
+{
+    return png_chunk("IHDR", big_endian(width, 4) + big_endian(height, 4) + std::string("\x08\0\0\0\0", 5));
+}
+
+struct HeaderCase {
+    const char *what;
+    std::string bytes;
+    PictureFormat format;  // unknown: refused
+    unsigned width, height;
+};
+
+constexpr PictureFormat refused = PictureFormat::unknown;
+
+// The size is read by libjpeg and libpng themselves, as SDL_image's decoders read it.
+static const HeaderCase header_cases[] = {
+    {"JPEG", jpeg(app0 + tables + frame(100, 50)), PictureFormat::jpeg, 100, 50},
+    {"fill bytes before a marker", jpeg(app0 + "\xFF\xFF\xFF" + tables + frame(100, 50)), PictureFormat::jpeg, 100, 50},
+    {"stuffed bytes between segments", jpeg(app0 + std::string("\xFF\0\xFF\0", 4) + frame(100, 50)),
+     PictureFormat::jpeg, 100, 50},
+    {"stuffed bytes the hand-written walk read as a segment", hidden_frame, PictureFormat::jpeg, 40000, 30000},
+    {"stand-alone markers", jpeg("\xFF\xD0\xFF\x01" + app0 + frame(100, 50)), PictureFormat::jpeg, 100, 50},
+    {"frame header after other segments",
+     jpeg(app0 + segment(0xE1, "Exif data") + tables + segment(0xFE, "a comment") + frame(7, 9)), PictureFormat::jpeg, 7, 9},
+    {"frame header only inside another segment's data", jpeg(segment(0xE1, frame(100, 50)) + tables), refused, 0, 0},
+    {"no frame header before the scan", jpeg(app0 + tables), refused, 0, 0},
+    {"no frame header at all", "\xFF\xD8" + app0 + tables, refused, 0, 0},
+    {"frame header, then the end of the image", "\xFF\xD8" + frame(100, 50) + "\xFF\xD9", refused, 0, 0},
+    {"truncated segment", "\xFF\xD8" + app0 + tables.substr(0, 30), refused, 0, 0},
+    {"truncated frame header", "\xFF\xD8" + app0 + frame(100, 50).substr(0, 8), refused, 0, 0},
+    {"height 0", jpeg(frame(100, 0)), refused, 0, 0},
+    {"largest JPEG", jpeg(frame(65500, 65500)), PictureFormat::jpeg, 65500, 65500},
+    {"larger than libjpeg reads", jpeg(frame(65501, 1)), refused, 0, 0},
+    {"JPEG segments without the start of the image", app0 + frame(100, 50) + scan, refused, 0, 0},
+    {"PNG", black_png(3, 2), PictureFormat::png, 3, 2},
+    {"PNG header chunk, then the end", black_png(1, 1).substr(0, 8) + png_header(3, 2), refused, 0, 0},
+    {"PNG chunk longer than the file", black_png(1, 1).substr(0, 33) + std::string("\0\x80\0\x07tIME", 8), refused, 0, 0},
+    {"PNG header chunk with a wrong checksum", png(png_header(3, 2).substr(0, 21) + "\0\0\0\0"), refused, 0, 0},
+    {"PNG width 0", png(png_header(0, 2)), refused, 0, 0},
+    {"PNG chunk before the header chunk", png(png_chunk("tEXt", std::string("a\0b", 3)) + png_header(3, 2)), refused, 0, 0},
+    {"neither format", "GIF89a and more bytes", refused, 0, 0},
+    {"nothing", "", refused, 0, 0},
+};
+
+TEST(PictureHeader, ReadAsTheDecodersReadIt)
+{
+    for (const HeaderCase &c : header_cases) {
+        SCOPED_TRACE(c.what);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(c.bytes.data());
+        const PictureHeader header = read_picture_header(bytes, c.bytes.size());
+        EXPECT_EQ(header.format, c.format);
+        if (c.format != refused) {
+            EXPECT_EQ(header.width, c.width);
+            EXPECT_EQ(header.height, c.height);
+        }
+    }
+}
+
+// Stand-ins for SDL_image's decoders: they count the pictures that reach them and decode none.
+static int jpeg_decodes = 0;
+static int png_decodes = 0;
+
+static SDL_Surface *count_jpeg(SDL_RWops *)
+{
+    ++jpeg_decodes;
+    return nullptr;
+}
+
+static SDL_Surface *count_png(SDL_RWops *)
+{
+    ++png_decodes;
+    return nullptr;
+}
+
+// A picture whose size cannot be read, or that is larger than GL takes, never reaches a
+// decoder, which would allocate a surface of the size its header claims; both fail alike.
+TEST_F(TextureTest, OnlyPicturesWhoseHeaderFitsReachADecoder)
+{
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    const std::uint32_t limit = static_cast<std::uint32_t>(max_size);
+    const struct {
+        const char *what;
+        std::string bytes;
+        int jpeg, png;  // decodes expected
+    } cases[] = {
+        {"JPEG at the limit", jpeg(frame(limit, 1)), 1, 0},
+        {"JPEG one wider", jpeg(frame(limit + 1, 1)), 0, 0},
+        {"JPEG one taller", jpeg(frame(1, limit + 1)), 0, 0},
+        {"JPEG frame after stuffed bytes", hidden_frame, 0, 0},
+        {"JPEG without a frame header", jpeg(app0 + tables), 0, 0},
+        {"truncated JPEG", "\xFF\xD8" + app0 + tables.substr(0, 30), 0, 0},
+        {"PNG at the limit", png(png_header(1, limit)), 0, 1},
+        {"PNG one taller", png(png_header(1, limit + 1)), 0, 0},
+        {"PNG chunk longer than the file", black_png(1, 1).substr(0, 33) + std::string("\0\x80\0\x07tIME", 8), 0, 0},
+        {"neither format", "GIF89a and more bytes", 0, 0},
+    };
+    jpeg_decoder = count_jpeg;
+    png_decoder = count_png;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        log_stream.close();
+        open_log();
+        jpeg_decodes = png_decodes = 0;
+        write_file(dir.path + "media/pic", c.bytes);
+        Sprite sprite{};
+        load_texture(sprite, media_dir, "pic");
+        EXPECT_EQ(jpeg_decodes, c.jpeg);
+        EXPECT_EQ(png_decodes, c.png);
+        EXPECT_EQ(sprite.texture, 0u);
+        EXPECT_EQ(log_text(), "Texture pic ERROR\n");
+    }
+    jpeg_decoder = IMG_LoadJPG_RW;
+    png_decoder = IMG_LoadPNG_RW;
 }
 
 // gfx.pak holds the 64 x 64 PNG and then the 100 x 50 JPEG; "media/" holds a decoy.
