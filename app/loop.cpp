@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/state.h"
+#include "core/user_files.h"
 #include "render/window.h"
 #include "game/play_screen.h"
 #include "game/rules.h"
@@ -46,11 +47,12 @@ void start_up(const char *program_path)
     // The directory is derived once for each of the two paths, as the start-up order has it;
     // the second call stores the same value again.
     program_directory(program_path);
-    settings_path = program_dir + "opt.dat";
+    const UserFolders folders = place_user_files(program_dir);
+    settings_path = folders.data + "opt.dat";
     program_directory(program_path);
-    scores_path = program_dir + "dex.dll";
+    scores_path = folders.data + "dex.dll";
     media_dir = "media/";
-    open_log();
+    open_log(folders.state);
     load_settings(settings);
     set_audio_options(settings.music_off, settings.sound_off, 38, 128);
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -1,8 +1,10 @@
-// The entry point: finds the executable's own path and runs the game.
+// The entry point: reads the command line, finds the executable's own path and runs the game.
 #include <climits>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/loop.h"
 
 // Started from PATH, the first argument is a bare name; the kernel's link to the running
@@ -17,6 +19,9 @@ static std::string executable_path(const char *first_argument)
 
 int main(int argc, char *argv[])
 {
+    const int status = handle_command_line(argc, argv, std::cout, std::cerr);
+    if (status != start_the_game)
+        return status;
     const std::string path = executable_path(argc > 0 ? argv[0] : nullptr);
     return run_game(path.c_str());
 }

@@ -1,13 +1,11 @@
-// The start-up log, "log.txt" in the program directory.
+// The start-up log, "log.txt" in the program directory (an installed copy: the player's state folder).
 #include "core/log.h"
-
-#include "core/files.h"
 
 std::string log_path;
 std::ofstream log_stream;
 
-void open_log()
+void open_log(const std::string &folder)
 {
-    log_path = program_dir + "log.txt";
+    log_path = folder + "log.txt";
     log_stream.open(log_path, std::ios::out | std::ios::trunc);
 }

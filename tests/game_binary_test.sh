@@ -20,78 +20,18 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # where the driver's allocations can be neither named nor suppressed; the in-process tests check leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 work=$(mktemp -d /tmp/kolvane-binary-XXXXXX)
-game_pid=
-cleanup() {
-    if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid"
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/support/game_driver.sh"
+trap 'stop_game; rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION COMMAND...
-    local description=$1
-    shift
-    if "$@"; then echo "ok: $description"; else fail "$description"; fi
-}
-
-# --- driving the game -------------------------------------------------------------------
-
-window=
 start_game() {  # a fresh copy of the game directory, started, its window found and focused
     rm -rf "$work/game"
     cp -r "$game_dir" "$work/game"
     if [[ -n "${1:-}" ]]; then printf '%s' "$1" > "$work/game/dex.dll"; fi
     "$work/game/kolvane" &
     game_pid=$!
-    window=
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^Kolvane$' 2>/dev/null | head -1 || true)
-        [[ -n "$window" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$window" ]] || { echo "the game window never appeared" >&2; exit 1; }
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    sleep 0.5
-}
-find_window_again() {  # the window is new after a re-creation
-    window=$(xdotool search --name '^Kolvane$' | head -1)
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-}
-# Keys are read from SDL's keyboard state every 4th frame: a press has to last a few frames.
-press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.2; }
-click_at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
-wait_for_exit() {  # waits up to 10 s for the game to end; prints its exit code
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    local code=0
-    wait "$game_pid" || code=$?
-    game_pid=
-    echo "$code"
+    find_game_window
 }
 
-# --- reading the screen -----------------------------------------------------------------
-
-shot=$work/shot.ppm  # PPM: writing a PNG takes seconds while the game runs on
-shot_count=0
-take_shot() {  # KOLVANE_SHOTS=dir keeps every screenshot there
-    import -window "$window" "$shot"
-    shot_count=$((shot_count + 1))
-    if [[ -n "${KOLVANE_SHOTS:-}" ]]; then convert "$shot" "$KOLVANE_SHOTS/$shot_count.png"; fi
-}
-# Pixels of the last screenshot's row y, from x0 to x1, brighter than the grey level given
-# (percent; 70 by default): text.
-bright_in_row() {
-    convert "$shot" -crop "$(($3 - $2 + 1))x1+$2+$1" +repage -colorspace gray -threshold "${4:-70}%" \
-        -format '%[fx:int(mean*w+0.5)]' info:
-}
 # The mean grey level (0..255) of every cell of the well, one "column row level" line each.
 well_levels() {
     convert "$shot" -crop 640x480+18+102 +repage -colorspace gray -scale '20x15!' -depth 8 txt:- |
@@ -114,10 +54,8 @@ leftmost_tile() {
         ($2 in wanted) && $3 > 60 && $1 < min { min = $1 }
         END { print min }'
 }
-menu_shown() { (($(bright_in_row 58 320 480) > 60)); }           # "new game" at y = 40
 play_shown() { (($(bright_in_row 95 690 775) > 30)); }          # "score" at y = 80, x = 732
 pause_shown() { (($(bright_in_row 28 150 650) > 150)); }        # the pause message at y = 10
-name_entry_shown() { (($(bright_in_row 150 300 500) > 60)); }   # "please enter your name"
 tutorial_header_shown() { (($(bright_in_row 557 250 550 50) > 60)); }  # at 70 % white
 lines() { wc -l < "$1"; }
 texture_lines() { grep -c '^Texture ' "$1"; }
@@ -196,28 +134,16 @@ check "log.txt holds exactly the 4 + 9 + 2 + 6 lines of a normal start" test "$(
 
 # --- 5: a game played to its end, a name entered, the table saved and shown --------------
 
-# Every entry of this table scores -1, so any finished game earns a place.
-table=
-for _ in $(seq 10); do table+="a 1 10 -1"$'\n'; done
-start_game "$table"
+start_game "$(losing_table)"
 click_at 400 58
-ended=no
-for _ in $(seq 40); do
-    sleep 1.05
-    press space 0.3
-    sleep 0.3
-    take_shot
-    if name_entry_shown; then ended=yes; break; fi
-done
-check "blocks piled to the top end the game with the name entry" test "$ended" = yes
+check "blocks piled to the top end the game with the name entry" play_until_name_entry
 xdotool type --delay 80 tester
 sleep 0.5
 press Return
 sleep 0.3
 check "the name is saved in dex.dll" grep -q 'tester' "$work/game/dex.dll"
 take_shot
-# Names start at x = 170: "a" ends before x = 190, "tester" reaches past x = 230.
-check "the high-score page shows the new name in the first row" test "$(bright_in_row 80 190 240)" -gt 10
+check "the high-score page shows the new name in the first row" first_high_score_is_tester
 check "the old entries follow it" test "$(bright_in_row 110 190 240)" -eq 0
 press space
 take_shot
@@ -235,8 +161,4 @@ press Escape
 check "Escape on the main page ends the program with exit code 0" test "$(wait_for_exit)" -eq 0
 check "the full-screen switch reloaded the nine pictures" test "$(texture_lines "$work/game/log.txt")" -eq 18
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish_checks

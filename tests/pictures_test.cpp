@@ -22,9 +22,10 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-const char *const generated_files[] = {"back.jpg",  "intro.jpg",     "klocki.jpg", "wybuch.png",   "posw.png",
-                                       "particle.png", "particle2.png", "font1.png", "font1.txt", "bobcat36.png",
-                                       "bobcat36.txt"};
+const char *const generated_files[] = {"back.jpg",    "intro.jpg",     "klocki.jpg",  "wybuch.png",   "posw.png",
+                                       "particle.png", "particle2.png", "font1.png",   "font1.txt",    "bobcat36.png",
+                                       "bobcat36.txt", "icon-16.png",   "icon-32.png", "icon-48.png",  "icon-64.png",
+                                       "icon-128.png", "icon-256.png"};
 
 bool generate_into(const std::string &dir)
 {
@@ -222,6 +223,31 @@ struct FontCase {
     const char *image;
     int space_width;
 };
+
+// Each icon: square, clear at the corners, four opaque squares with the diagonal ones alike and
+// the neighbours told apart by colour.
+TEST_F(Pictures, IconsShowABlockOfFourSquaresAtEverySize)
+{
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = "icon-" + std::to_string(size) + ".png";
+        Surface icon = load(name);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->w, size) << name;
+        EXPECT_EQ(icon->h, size) << name;
+        for (int corner : {0, size - 1})
+            EXPECT_EQ(pixel(icon.get(), corner, corner).a, 0.0f) << name;
+        const int quarter = size / 4, cell = std::max(2, size / 8);
+        Rgbaf places[4];
+        for (int place = 0; place < 4; ++place) {
+            places[place] = mean_colour(icon.get(), quarter + (place % 2) * 2 * quarter - cell / 2,
+                                        quarter + (place / 2) * 2 * quarter - cell / 2, cell);
+            EXPECT_GT(places[place].a, 0.95f) << name << " square " << place;
+        }
+        EXPECT_LT(distance(places[0], places[3]), 0.15f) << name;
+        EXPECT_LT(distance(places[1], places[2]), 0.15f) << name;
+        EXPECT_GT(distance(places[0], places[1]), 0.3f) << name;
+    }
+}
 
 TEST_F(Pictures, FontMetricsLoadAndCoverEveryCharacterWithInkedGlyphs)
 {

@@ -1,4 +1,4 @@
-// gen_pictures OUT_DIR [FONT_DIR]: paints every picture and font sheet of the game into OUT_DIR.
+// gen_pictures OUT_DIR [FONT_DIR]: paints every picture, font sheet and desktop icon of the game into OUT_DIR.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -18,6 +18,9 @@ static const GlyphStyle label_style{rgb(0xffffff), rgb(0xc8d0ff), rgb(0x8a9cff, 
 // Counter numbers: warm digits with an amber glow.
 static const GlyphStyle number_style{rgb(0xffffff), rgb(0xffd27a), rgb(0xffa030, 1.0f), 1.8f, 0.6f, 0.6f, 1, 3};
 
+// The sizes of the desktop icons, in pixels.
+static const int icon_sizes[] = {16, 32, 48, 64, 128, 256};
+
 static void write_pictures(const std::string &out, const std::string &font_dir)
 {
     write_jpeg(out + "/back.jpg", make_play_background(), jpeg_quality);
@@ -31,6 +34,8 @@ static void write_pictures(const std::string &out, const std::string &font_dir)
                      out + "/font1.txt");
     write_font_sheet(font_dir + "/DejaVuSansCondensed-Bold.ttf", 30, label_style, out + "/bobcat36.png",
                      out + "/bobcat36.txt");
+    for (int size : icon_sizes)
+        write_png(out + "/icon-" + std::to_string(size) + ".png", make_icon(size));
 }
 
 int main(int argc, char **argv)
@@ -38,7 +43,8 @@ int main(int argc, char **argv)
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: gen_pictures OUT_DIR [FONT_DIR]\n"
                      "  writes back.jpg intro.jpg klocki.jpg wybuch.png posw.png particle.png particle2.png\n"
-                     "  font1.png font1.txt bobcat36.png bobcat36.txt into OUT_DIR (which must exist);\n"
+                     "  font1.png font1.txt bobcat36.png bobcat36.txt and the icons icon-16.png to icon-256.png\n"
+                     "  into OUT_DIR (which must exist);\n"
                      "  FONT_DIR holds the DejaVu TrueType fonts (default " DEJAVU_DIR ")\n";
         return 2;
     }

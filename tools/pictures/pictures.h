@@ -16,6 +16,7 @@ Image make_explosion_sheet();  // wybuch: 31 frames of 64 x 64, 8 per row
 Image make_glow();             // posw: a soft round glow
 Image make_spark();            // particle: a hot soft dot
 Image make_star();             // particle2: a small twinkling star
+Image make_icon(int size);     // the desktop icon, size x size
 
 struct FontFiles {
     std::string title;  // the big title on the menu background

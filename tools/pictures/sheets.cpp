@@ -92,6 +92,19 @@ Image make_square_sheet()
     return sheet;
 }
 
+// The game's icon: a block of four squares of the first level's colours, diagonal pairs alike,
+// on a clear ground with a margin of 1/32 of the side.
+Image make_icon(int size)
+{
+    Image icon = make_image(size, size, Pixel{well_floor.r, well_floor.g, well_floor.b, 0});
+    const float margin = size / 32.0f;
+    const float square = (size - 2 * margin) / 2;
+    for (int place = 0; place < 4; ++place)
+        paint_square(icon, (place % 2) ^ (place / 2), margin + (place % 2) * square, margin + (place / 2) * square,
+                     square);
+    return icon;
+}
+
 // Premultiplied layer painting: adds a colour of the given opacity over what is there.
 static void layer_over(Pixel &premultiplied, Pixel colour, float alpha)
 {
