@@ -128,12 +128,15 @@ bool is_link(const std::string &path)
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// The exit status of a child that could not give up root.
+constexpr int still_root = 3;
+
 // Root opens a file for writing whatever its permission bits, so a save by root first gives
 // root up for the unprivileged user "nobody".
 void without_root()
 {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-        _exit(3);
+        _exit(still_root);
 }
 
 // A file size limit of 4 bytes makes the write fail part-way, as a full disk does.
@@ -144,28 +147,30 @@ void disk_fills()
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// The save runs in a child process under the restriction.
-void save_in_child(const SavedFile &file, void (*restrict_child)())
+// The save runs in a child process under the restriction; returns the child's exit status.
+int save_in_child(const SavedFile &file, void (*restrict_child)())
 {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         restrict_child();
         file.save();
         _exit(0);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 // A read-only file is one the save cannot open for writing, so the save fails and the file
 // keeps its contents, although a rename could replace it; a save whose write fails keeps the
-// old file too. Neither leaves a temporary file behind.
+// old file too. Neither leaves a temporary file behind. Where root cannot give up root (a
+// user namespace without "nobody"), the read-only case is skipped: root writes any file.
 TEST(SaveFiles, FailingSaveLeavesTheOldFileAsItWas)
 {
     const std::pair<const char *, void (*)()> failures[] = {{"read-only file", without_root},
                                                            {"disk full", disk_fills}};
+    bool skipped = false;
     for (const SavedFile &file : saved_files) {
         for (const auto &failure : failures) {
             SCOPED_TRACE(std::string(file.name) + ", " + failure.first);
@@ -175,11 +180,18 @@ TEST(SaveFiles, FailingSaveLeavesTheOldFileAsItWas)
             write_file(file.path, "old contents\n");
             if (failure.second == without_root)
                 chmod(file.path.c_str(), 0444);
-            save_in_child(file, failure.second);
+            const int status = save_in_child(file, failure.second);
+            if (status == still_root) {
+                skipped = true;
+                continue;
+            }
+            EXPECT_EQ(status, 0);
             EXPECT_EQ(read_whole_file(file.path), "old contents\n");
             EXPECT_EQ(names_in(dir.path), std::vector<std::string>{file.name});
         }
     }
+    if (skipped)
+        GTEST_SKIP() << "running as root, and root could not give up root: the read-only case was not run";
 }
 
 // The save used to write through path + ".tmp": a link planted there made it overwrite the
