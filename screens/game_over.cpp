@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "core/events.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "game/play_screen.h"
@@ -54,7 +55,7 @@ static void commit_name()
 static void take_name_event()
 {
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return;
     if (event.type == SDL_QUIT) {
         running = 0;
@@ -137,7 +138,7 @@ static void end_victory()
 static bool key_ends_victory()
 {
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return false;
     if (event.type == SDL_QUIT)
         running = 0;

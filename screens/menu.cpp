@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "core/events.h"
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/assets.h"
@@ -20,7 +21,7 @@ static void take_menu_event()
 {
     clicked = false;
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return;
     if (event.type == SDL_QUIT) {
         running = 0;
