@@ -229,6 +229,7 @@ protected:
         fullscreen_changed = 0;
         mouse_x = mouse_y = 0;
         clicked = false;
+        forget_focus();
         victory_frames = 0;
         bobcat36.scale_x = bobcat36.scale_y = 1;
         clear_test_window();
