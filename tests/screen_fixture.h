@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "render/window.h"
@@ -140,12 +141,7 @@ inline void drain_events()
 
 inline void push_key(Uint8 type, SDLKey key)
 {
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
+    push_key_event(type, key);
 }
 
 inline void push_motion(int x, int y)
