@@ -23,6 +23,7 @@ static PadState pad{};
 // The key each held input holds down, SDLK_UNKNOWN for none.
 static SDLKey held_key[pad_inputs];
 
+// The key each input presses in play, and on every other screen but the name entry.
 static const SDLKey play_keys[pad_inputs] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
                                              SDLK_SPACE, SDLK_DOWN, SDLK_p, SDLK_ESCAPE};
 static const SDLKey menu_keys[pad_inputs] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
