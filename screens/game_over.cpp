@@ -40,7 +40,8 @@ static void go_to_high_scores()
 }
 
 // The gamepad's letter picker: the characters a keyboard can enter in a name, in the order of
-// their codes, the picked one shown after the name from the first time the pad picks or adds.
+// their codes. The picked one is shown after the name from the pad's first pick or add; both
+// go back (hidden, on "a") when a name is committed.
 static constexpr std::string_view picker_letters = " [\\]^_`abcdefghijklmnopqrstuvwxyz";
 static const int picker_start = static_cast<int>(picker_letters.find('a'));
 static int picked = picker_start;
@@ -58,7 +59,6 @@ char picked_letter()
     return picker_letters[static_cast<std::size_t>(picked)];
 }
 
-// The next entry starts without the picker, on "a".
 static void commit_name()
 {
     picked = picker_start;
