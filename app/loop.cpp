@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/gamepad.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -74,10 +75,12 @@ void start_up(const char *program_path)
     play_mode.clear();
     iconify_requested = 0;
     load_game_effects();
+    open_first_gamepad();
 }
 
 void run_frame()
 {
+    take_gamepad_events();
     if (iconify_requested == 1) {
         pause_state = 1;
         iconify_requested = 0;

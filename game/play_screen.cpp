@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/events.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "game/rules.h"
@@ -98,7 +99,7 @@ static void pause_branch()
 {
     draw_pause_message();
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return;
     if (event.type == SDL_KEYUP)
         pause_state = 2;
@@ -114,7 +115,7 @@ static void pause_branch()
 static void take_play_event()
 {
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return;
     if (event.type == SDL_QUIT) {
         running = 0;

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
+#include "core/events.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "game/play_screen.h"
@@ -36,8 +39,30 @@ static void go_to_high_scores()
     fullscreen_changed = 0;
 }
 
+// The gamepad's letter picker: the characters a keyboard can enter in a name, in the order of
+// their codes. The picked one is shown after the name from the pad's first pick or add; both
+// go back (hidden, on "a") when a name is committed.
+static constexpr std::string_view picker_letters = " [\\]^_`abcdefghijklmnopqrstuvwxyz";
+static const int picker_start = static_cast<int>(picker_letters.find('a'));
+static int picked = picker_start;
+static bool picker_shown = false;
+
+void step_picked_letter(int step)
+{
+    const int count = static_cast<int>(picker_letters.size());
+    picked = (picked + step % count + count) % count;
+    picker_shown = true;
+}
+
+char picked_letter()
+{
+    return picker_letters[static_cast<std::size_t>(picked)];
+}
+
 static void commit_name()
 {
+    picked = picker_start;
+    picker_shown = false;
     HighScoreEntry entry;
     entry.score = game.score;
     entry.name = entered_name;
@@ -54,7 +79,7 @@ static void commit_name()
 static void take_name_event()
 {
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return;
     if (event.type == SDL_QUIT) {
         running = 0;
@@ -74,6 +99,22 @@ static void take_name_event()
     }
 }
 
+// The name in yellow, centred; with the picker shown and room left, the picked letter follows
+// it in white, a blank as a dim underscore, and the two are centred together.
+static void draw_name()
+{
+    if (!picker_shown || entered_name.size() >= max_name_length) {
+        draw_centred(bobcat36, entered_name, 400, 190);
+        return;
+    }
+    const char letter = picked_letter();
+    const char shown[] = {letter == ' ' ? '_' : letter, 0};
+    centre_pen(bobcat36, entered_name + shown, 400, 190);
+    draw_text(bobcat36, entered_name);
+    set_colour(letter == ' ' ? translucent_white : white);
+    draw_text(bobcat36, shown);
+}
+
 static void name_entry()
 {
     sprite_draw(intro_sprite, false);
@@ -84,7 +125,7 @@ static void name_entry()
     set_colour(yellow);
     take_name_event();
     set_scale(1.0f);
-    draw_centred(bobcat36, entered_name, 400, 190);
+    draw_name();
     set_colour(white);
 }
 
@@ -137,7 +178,7 @@ static void end_victory()
 static bool key_ends_victory(SDLKey &key)
 {
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return false;
     if (event.type == SDL_QUIT)
         running = 0;

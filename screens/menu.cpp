@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "core/events.h"
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/assets.h"
@@ -15,20 +16,25 @@
 
 static const Colour item_hover{1, 1, 0, 0.9f};
 
-// At most one event: the quit event, the pointer's position, or a left-button press.
+// At most one event: the quit event, the pointer's position, a left-button press, or a key
+// for the keyboard focus. Any use of the mouse takes the focus away.
 static void take_menu_event()
 {
-    clicked = false;
+    start_menu_frame();
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!take_event(event))
         return;
     if (event.type == SDL_QUIT) {
         running = 0;
     } else if (event.type == SDL_MOUSEMOTION) {
         mouse_x = event.motion.x;
         mouse_y = event.motion.y;
-    } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-        clicked = true;
+        forget_focus();
+    } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+        forget_focus();
+        clicked = event.button.button == SDL_BUTTON_LEFT;
+    } else if (event.type == SDL_KEYDOWN) {
+        take_menu_key(event.key.keysym.sym);
     }
 }
 
@@ -88,12 +94,14 @@ void start_game(const char *mode)
     halt_music();
     play_music(game_music);
     clicked = false;
+    forget_focus();
 }
 
 void main_page()
 {
     bobcat36.scale_x = 1.0f;
     bobcat36.scale_y = 1.0f;
+    begin_items("main", 6);
     if (centred_item("new game", 40, item_hover))
         start_game("");
     if (centred_item("tutorial", 100, item_hover))

@@ -1,5 +1,8 @@
-// What every menu page shares within a frame: the click, the items and their hover colours.
+// What every menu page shares within a frame: the click, the items, their hover colours and
+// the keyboard focus.
 #include "screens/menu_items.h"
+
+#include <string>
 
 #include "core/state.h"
 #include "render/assets.h"
@@ -8,15 +11,72 @@
 
 bool clicked = false;
 
+// The keyboard focus: the page it belongs to and the focused item's place in the page's
+// drawing order, -1 for none. Forgotten on leaving the page and when the mouse is used.
+static std::string focus_page;
+static int focused_item = -1;
+// This frame's Up (-1) or Down (1), taken by the first page that draws items.
+static int focus_move = 0;
+// Whether this frame's click came from Return rather than from the mouse.
+static bool clicked_by_key = false;
+// The place of the next item drawn on the current page.
+static int next_item = 0;
+
+static void keep_focus_on(std::string_view page)
+{
+    if (page != focus_page) {
+        focus_page = page;
+        focused_item = -1;
+    }
+}
+
+void start_menu_frame()
+{
+    clicked = false;
+    clicked_by_key = false;
+    focus_move = 0;
+    keep_focus_on(subscreen);
+}
+
+void take_menu_key(SDLKey key)
+{
+    if (key == SDLK_UP) {
+        focus_move = -1;
+    } else if (key == SDLK_DOWN) {
+        focus_move = 1;
+    } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && focused_item >= 0) {
+        clicked = true;
+        clicked_by_key = true;
+        SDL_GetKeyState(nullptr)[key] = 0;
+    }
+}
+
+void forget_focus()
+{
+    focused_item = -1;
+}
+
+void begin_items(std::string_view page, int count)
+{
+    next_item = 0;
+    keep_focus_on(page);
+    if (focus_move == 0)
+        return;
+    focused_item = focused_item < 0 ? 0 : (focused_item + focus_move + count) % count;
+    focus_move = 0;
+}
+
 bool item_at_pen(std::string_view text, const Colour &hover)
 {
+    const bool focused = next_item == focused_item;
+    next_item += 1;
     text_width(bobcat36, text);
     const bool hovered = text_hit(bobcat36, static_cast<float>(mouse_x), static_cast<float>(mouse_y));
-    if (hovered)
+    if (focused_item >= 0 ? focused : hovered)
         set_colour(hover);
     draw_text(bobcat36, text);
     set_colour(white);
-    return hovered && clicked;
+    return clicked && (clicked_by_key ? focused : hovered);
 }
 
 bool centred_item(std::string_view text, float y, const Colour &hover)

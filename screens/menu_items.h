@@ -1,17 +1,38 @@
-// What every menu page shares within a frame: the click, the items and their hover colours.
+// What every menu page shares within a frame: the click, the items, their hover colours and
+// the keyboard focus.
 #pragma once
+
+#include <SDL.h>
 
 #include <string_view>
 
 struct Colour;
 
-// The left button was pressed this frame; an action that consumes it clears it.
+// The left button was pressed this frame, or Return acted on the focused item; an action that
+// consumes it clears it.
 extern bool clicked;
 
-// One mouse item of a menu page whose text starts at bobcat36's pen, in the current colour and
-// scale: measured there (which records its hover rectangle), drawn in the hover colour when
-// the mouse is strictly inside, then the colour goes back to opaque white. Returns whether it
-// was clicked this frame; the caller acts and consumes the click where it must.
+// Starts a menu frame: no click and no focus move yet; a focus kept for another page than
+// the one about to run is forgotten.
+void start_menu_frame();
+// A key pressed in the menus: Up and Down move the focus on the page drawn this frame (one
+// item per press, no repeat); Return or the keypad's Enter clicks the focused item and
+// forgets the key's held entry, so that a page it opens does not take it for a held key.
+// Without a focus Return does nothing.
+void take_menu_key(SDLKey key);
+// The mouse was used, a game starts: no item has the focus until the next Up or Down.
+void forget_focus();
+// Starts drawing a page of count items: a focus kept for another page is forgotten, then this
+// frame's Up or Down moves it, wrapping at both ends; the first one on a page shows it on the
+// page's first item.
+void begin_items(std::string_view page, int count);
+
+// One item of a menu page whose text starts at bobcat36's pen, in the current colour and
+// scale: measured there (which records its hover rectangle) and drawn, then the colour goes
+// back to opaque white. It is drawn in the hover colour when it has the keyboard focus, or,
+// while no item has it, when the mouse is strictly inside. Returns whether it was clicked this
+// frame (by the mouse while hovered, by Return while focused); the caller acts and consumes
+// the click where it must.
 bool item_at_pen(std::string_view text, const Colour &hover);
 // The same item centred on x = 400 at y.
 bool centred_item(std::string_view text, float y, const Colour &hover);

@@ -74,6 +74,7 @@ static void leave_options(Uint8 *keys)
 
 void options_page()
 {
+    begin_items("options", 5);
     if (option_row("fullscreen: ", 70, settings.fullscreen != 0 ? "true" : "false")) {
         toggle(settings.fullscreen);
         fullscreen_changed = 1;

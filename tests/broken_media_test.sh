@@ -52,7 +52,8 @@ break_file() {  # break_file PATH MODE
 # order, each the success line or the failure line of its kind.
 check_log() {  # check_log CASE LOG
     local log=$1/log.txt expected=() name i=0 line
-    mapfile -t lines < "$log"
+    # The line naming a gamepad, when one is plugged in, is not one of the start's.
+    mapfile -t lines < <(grep -v '^Joystick ' "$log")
     for name in "${pictures[@]}"; do expected+=("Texture $name (loading ok|ERROR)"); done
     for name in "${musics[@]}"; do expected+=("Mix_LoadMUS $name .+"); done
     for name in "${samples[@]}"; do expected+=("Mix_LoadWAV $name .+"); done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game as a player uses it, under the X server of the test run: the menu, a game at the
 # keyboard, Escape back, the options, the tutorial, a game played to its end with a name entered,
-# "exit", and the switch to full screen. What is on screen is judged from screenshots.
+# "exit", the switch to full screen, and the menus at the keyboard alone. What is on screen is
+# judged from screenshots.
 # Arguments: the game directory, the build directory.
 set -euo pipefail
 
@@ -57,7 +58,13 @@ leftmost_tile() {
 play_shown() { (($(bright_in_row 95 690 775) > 30)); }          # "score" at y = 80, x = 732
 pause_shown() { (($(bright_in_row 28 150 650) > 150)); }        # the pause message at y = 10
 tutorial_header_shown() { (($(bright_in_row 557 250 550 50) > 60)); }  # at 70 % white
-lines() { wc -l < "$1"; }
+# Pixels of the last screenshot's row y, from x0 to x1, in the menus' yellow hover colour.
+yellow_in_row() {
+    convert "$shot" -crop "$(($3 - $2 + 1))x1+$2+$1" +repage -fx '(r > 0.7 && g > 0.7 && b < 0.4) ? 1 : 0' \
+        -format '%[fx:int(mean*w+0.5)]' info:
+}
+# The log's lines; the line naming a gamepad, when one is plugged in, is not one of the start's.
+lines() { grep -vc '^Joystick ' "$1"; }
 texture_lines() { grep -c '^Texture ' "$1"; }
 
 # --- 1: start, a game at the keyboard, pause, Escape back to the menu --------------------
@@ -160,5 +167,64 @@ find_window_again
 press Escape
 check "Escape on the main page ends the program with exit code 0" test "$(wait_for_exit)" -eq 0
 check "the full-screen switch reloaded the nine pictures" test "$(texture_lines "$work/game/log.txt")" -eq 18
+
+# --- 7: the keyboard alone: from here on no step moves the pointer --------------------------
+
+# Keys as xdotool types them, a press and its release; the menus take one event a frame.
+keys() { for key in "$@"; do xdotool key "$key"; sleep 0.1; done; sleep 0.3; }
+# Only the item at row y of the main page (items at y = 40, 100, ... 340) is in the hover colour.
+only_main_item_yellow() {
+    local row
+    for row in 58 118 178 238 298 358; do
+        if ((row == $1)); then (($(yellow_in_row "$row" 300 500) > 10)) || return 1
+        else (($(yellow_in_row "$row" 300 500) == 0)) || return 1; fi
+    done
+}
+start_game
+keys Down
+take_shot
+check "keyboard: Down shows the focus on \"new game\" in the hover colour" only_main_item_yellow 58
+keys Return
+take_shot
+check "keyboard: Return on \"new game\" starts a game" play_shown
+press Escape
+take_shot
+check "keyboard: Escape returns to the menu" menu_shown
+check "keyboard: the menu comes back without a focus" test "$(yellow_in_row 58 300 500)" -eq 0
+keys Down Down Down
+take_shot
+check "keyboard: three Downs focus \"options\"" only_main_item_yellow 178
+keys Return Down Down
+take_shot
+# "music: " starts at x = 220; its value and "back" (y = 370) in the options' hover yellow.
+check "keyboard: two Downs on the options page focus the music value" test "$(yellow_in_row 158 300 420)" -gt 10
+check "keyboard: \"back\" is not highlighted with it" test "$(yellow_in_row 388 360 440)" -eq 0
+keys Return Down Down Down
+take_shot
+check "keyboard: after Return on the value, three Downs move the focus on to \"back\"" \
+    test "$(yellow_in_row 388 360 440)" -gt 10 -a "$(yellow_in_row 158 300 420)" -eq 0
+keys Return
+check "keyboard: \"back\" saves the toggled music flag" test "$(tr '\n' ' ' < "$work/game/opt.dat")" = "0 1 0 0 "
+take_shot
+check "keyboard: \"back\" returns to the main page" menu_shown
+check "keyboard: the main page shows no focus after the options" test "$(yellow_in_row 58 300 500)" -eq 0
+keys Down Down Down Down
+take_shot
+check "keyboard: four Downs focus \"high score\"" only_main_item_yellow 238
+keys Return
+take_shot
+check "keyboard: Return opens the high-score page, which stays open" test "$(bright_in_row 80 170 240)" -gt 10
+press space
+take_shot
+check "keyboard: a key leaves the high-score page" menu_shown
+keys Down Down Return
+take_shot
+check "keyboard: Return on \"tutorial\" starts the tutorial" tutorial_header_shown
+press Escape
+keys Up Up
+take_shot
+check "keyboard: Up twice wraps the focus round to \"exit\"" only_main_item_yellow 358
+keys Return
+check "keyboard: Return on \"exit\" ends the program with exit code 0" test "$(wait_for_exit)" -eq 0
 
 finish_checks

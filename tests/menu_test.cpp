@@ -1,8 +1,11 @@
-// The menu: hover on item edges, the options page's toggles and leaving it, and the leave
-// test of the credits and high-score pages.
+// The menu: hover on item edges, the options page's toggles and leaving it, the leave test of
+// the credits and high-score pages, and the keyboard focus.
 #include "tests/screen_fixture.h"
 
 #include <cstdio>
+#include <vector>
+
+#include "app/loop.h"
 
 using Menu = ScreenTest;
 
@@ -122,4 +125,183 @@ TEST_F(Menu, HighScorePageShowsTenRows)
     for (int i = 0; i < 10; ++i)
         EXPECT_GT(white_pixels_in_row(70 + 30 * i + 9, 120, 160), 5) << "row " << i;
     EXPECT_EQ(white_pixels_in_row(70 + 30 * 10 + 9, 120, 160), 0);
+}
+
+// The main page's items with the block font: centred on x = 400, one every 60 from y = 40.
+static int focused_main_item()
+{
+    int found = -1;
+    for (int item = 0; item < 6; ++item) {
+        if (drawn_yellow(400, 40 + 60 * item + 16)) {
+            EXPECT_EQ(found, -1) << "two items highlighted";
+            found = item;
+        }
+    }
+    return found;
+}
+
+static void press_in_menu(SDLKey key)
+{
+    push_key(SDL_KEYDOWN, key);
+    menu_screen();
+}
+
+TEST_F(Menu, UpAndDownMoveAFocusThatWrapsAroundTheMainPage)
+{
+    struct Case {
+        std::vector<SDLKey> keys;
+        int focused;
+    };
+    const Case cases[] = {
+        {{}, -1},
+        {{SDLK_DOWN}, 0},
+        {{SDLK_UP}, 0},
+        {{SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}, 2},
+        {{SDLK_DOWN, SDLK_UP}, 5},
+        {{SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}, 0},
+        {{SDLK_DOWN, SDLK_LEFT, SDLK_a, SDLK_RIGHT}, 0},
+    };
+    for (const Case &c : cases) {
+        forget_focus();
+        menu_screen();
+        for (SDLKey key : c.keys)
+            press_in_menu(key);
+        EXPECT_EQ(focused_main_item(), c.focused) << c.keys.size() << " keys";
+        menu_screen();
+        EXPECT_EQ(focused_main_item(), c.focused) << "the focus stays without a key";
+    }
+}
+
+// Return or the keypad's Enter on the focused item does what a click on it does, in the same
+// frame; the held key is forgotten, so a page that leaves on a held key stays open.
+TEST_F(Menu, ReturnActsOnTheFocusedItemAsAClickDoes)
+{
+    struct Case {
+        int item;
+        SDLKey key;
+        const char *screen;
+        const char *subscreen;
+        const char *play_mode;
+        int running;
+    };
+    const Case cases[] = {{0, SDLK_RETURN, "game", "", "", 1},       {1, SDLK_KP_ENTER, "game", "", "tutorial", 1},
+                          {2, SDLK_RETURN, "intro", "options", "", 1}, {3, SDLK_RETURN, "intro", "highscore", "", 1},
+                          {4, SDLK_KP_ENTER, "intro", "credits", "", 1}, {5, SDLK_RETURN, "intro", "main", "", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        screen = "intro";
+        subscreen = "main";
+        play_mode.clear();
+        running = 1;
+        forget_focus();
+        for (int i = 0; i <= c.item; ++i)
+            press_in_menu(SDLK_DOWN);
+        key_state()[c.key] = 1;
+        push_key(SDL_KEYDOWN, c.key);
+        run_frame();
+        EXPECT_EQ(screen, c.screen);
+        EXPECT_EQ(play_mode, c.play_mode);
+        EXPECT_EQ(running, c.running);
+        EXPECT_EQ(key_state()[c.key], 0);
+        if (screen == "game") {
+            EXPECT_EQ(game.play_frames, 1) << "the first play frame runs in the same pass";
+            continue;
+        }
+        run_frame();
+        EXPECT_EQ(subscreen, c.subscreen);
+    }
+}
+
+// Without a focus Return does nothing and its held entry stays for the pages that read it.
+TEST_F(Menu, ReturnWithoutAFocusDoesNothing)
+{
+    key_state()[SDLK_RETURN] = 1;
+    press_in_menu(SDLK_RETURN);
+    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(subscreen, "main");
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(key_state()[SDLK_RETURN], 1);
+}
+
+// A motion or a click takes the focus away; the mouse then hovers and clicks as without it.
+// While the focus is shown, the item under a resting pointer is not highlighted.
+TEST_F(Menu, MouseUseTakesTheFocusAway)
+{
+    push_motion(400, 116);  // on "tutorial"
+    menu_screen();
+    EXPECT_EQ(focused_main_item(), 1);
+    press_in_menu(SDLK_DOWN);
+    press_in_menu(SDLK_DOWN);
+    press_in_menu(SDLK_DOWN);
+    EXPECT_EQ(focused_main_item(), 2) << "only the focused item";
+
+    push_motion(400, 116);
+    menu_screen();
+    EXPECT_EQ(focused_main_item(), 1) << "the hovered item again";
+    press_in_menu(SDLK_RETURN);
+    EXPECT_EQ(subscreen, "main");
+
+    press_in_menu(SDLK_DOWN);
+    EXPECT_EQ(focused_main_item(), 0);
+    push_click();
+    menu_screen();
+    EXPECT_EQ(screen, "game");
+    EXPECT_EQ(play_mode, "tutorial") << "the click acts on the item under the pointer";
+}
+
+// "music: " at x = 220 is 136 wide, so its value starts at 356; "back" is centred at y = 370.
+TEST_F(Menu, OptionsFocusTogglesAValueAndBackLeavesWithoutFocusOnTheMainPage)
+{
+    std::remove(settings_path.c_str());
+    subscreen = "options";
+    menu_screen();
+    EXPECT_FALSE(drawn_yellow(370, 156));
+    press_in_menu(SDLK_DOWN);
+    press_in_menu(SDLK_DOWN);
+    EXPECT_TRUE(drawn_yellow(370, 156));
+    press_in_menu(SDLK_RETURN);
+    EXPECT_EQ(settings.music_off, 1);
+    EXPECT_FALSE(drawn_yellow(406, 156)) << "still \"on\" in the frame of the toggle";
+    menu_screen();
+    EXPECT_TRUE(drawn_yellow(406, 156)) << "now \"off\"";
+
+    for (int i = 0; i < 3; ++i)
+        press_in_menu(SDLK_DOWN);
+    EXPECT_TRUE(drawn_yellow(400, 386)) << "\"back\"";
+    EXPECT_FALSE(drawn_yellow(370, 156));
+    press_in_menu(SDLK_RETURN);
+    EXPECT_EQ(subscreen, "main");
+    EXPECT_EQ(read_whole_file(settings_path), "0\n1\n0\n1\n");
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(focused_main_item(), -1) << "the main page ran in the same frame, without the focus";
+    menu_screen();
+    EXPECT_EQ(focused_main_item(), -1);
+}
+
+// Leaving a page forgets its focus: through a game, and through the credits page.
+TEST_F(Menu, LeavingAPageForgetsItsFocus)
+{
+    press_in_menu(SDLK_DOWN);
+    press_in_menu(SDLK_RETURN);
+    ASSERT_EQ(screen, "game");
+    key_state()[SDLK_ESCAPE] = 1;
+    run_frame();
+    ASSERT_EQ(screen, "intro");
+    menu_screen();
+    EXPECT_EQ(focused_main_item(), -1);
+
+    for (int i = 0; i < 5; ++i)
+        press_in_menu(SDLK_DOWN);
+    press_in_menu(SDLK_RETURN);
+    ASSERT_EQ(subscreen, "credits");
+    menu_screen();
+    EXPECT_EQ(subscreen, "credits");
+    key_state()[SDLK_SPACE] = 1;
+    menu_screen();
+    EXPECT_EQ(subscreen, "main");
+    menu_screen();
+    EXPECT_EQ(focused_main_item(), -1);
+    press_in_menu(SDLK_DOWN);
+    EXPECT_EQ(focused_main_item(), 0);
 }

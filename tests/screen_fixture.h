@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "render/window.h"
@@ -140,12 +141,7 @@ inline void drain_events()
 
 inline void push_key(Uint8 type, SDLKey key)
 {
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
+    push_key_event(type, key);
 }
 
 inline void push_motion(int x, int y)
@@ -229,6 +225,7 @@ protected:
         fullscreen_changed = 0;
         mouse_x = mouse_y = 0;
         clicked = false;
+        forget_focus();
         victory_frames = 0;
         bobcat36.scale_x = bobcat36.scale_y = 1;
         clear_test_window();
