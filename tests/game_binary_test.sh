@@ -117,11 +117,12 @@ take_shot
 check "the tutorial shows its header" tutorial_header_shown
 check "the tutorial's first block starts in column 9" test "$(leftmost_tile 0 1 2)" -eq 9
 # The script moves the block three columns left at frames 150 to 162 (2.4 s) and back at
-# frames 270 to 282 (4.5 s): watch the well until both are seen, for 8 s at most (a screenshot
-# takes longer on a loaded machine, so the watch is timed, not counted).
+# frames 270 to 282 (4.5 s): watch the well until both are seen, for 20 s at most (a screenshot
+# takes longer on a loaded machine, and a loaded machine runs the game slower than its schedule,
+# so the watch is timed, not counted, and generous).
 moved_and_back() { [[ " $1 " == *" 6 "* && "$1" =~ 6.*9 ]]; }
 columns_seen=
-watch_end=$((SECONDS + 8))
+watch_end=$((SECONDS + 20))
 while ((SECONDS < watch_end)) && ! moved_and_back "$columns_seen"; do
     take_shot
     columns_seen+=" $(leftmost_tile 0 1 2 3 4 5)"
