@@ -2,10 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -132,19 +129,6 @@ TEST_F(AssetsTest, TilesSpriteShowsTheTopLeftCell)
         EXPECT_GT(p.r, 200) << at;
         EXPECT_LT(p.b, 60) << at;
     }
-}
-
-// Closing the window unloads the GL driver, and the leak checker could then no longer name the
-// driver's own leftover allocations (which the suppressions cover); keeping it loaded avoids that.
-static void keep_gl_driver_loaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, std::size_t, void *) {
-            if (std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 // The new window has a new GL context: every texture is gone until the catalogue runs again.
