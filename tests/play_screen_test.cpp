@@ -23,6 +23,17 @@ static void run_play_frames(int n)
         play_screen_frame();
 }
 
+// Drawing clipped to one pixel for the length of a scope: frames that are not looked at then
+// run quickly on a software rasteriser.
+struct DrawingClipped {
+    DrawingClipped()
+    {
+        glScissor(0, 0, 1, 1);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    ~DrawingClipped() { glDisable(GL_SCISSOR_TEST); }
+};
+
 TEST_F(PlayScreen, FirstPlayFrameRunsInTheSamePassAsTheMenuClick)
 {
     push_motion(400, 56);  // inside "new game": x 322..478, y 40..72
@@ -216,8 +227,12 @@ TEST_F(PlayScreen, FallTimerLowersTheBlockOneRowEveryDropIntervalPlusOneFrames)
     const Case cases[] = {{1, 0}, {60, 0}, {61, 1}, {121, 1}, {122, 2}, {732, 12}, {792, 12}};
     int played = 0;
     for (const Case &c : cases) {
+        {
+            DrawingClipped unseen;
+            run_play_frames(c.frame - played - 1);
+        }
         clear_test_window();
-        run_play_frames(c.frame - played);
+        play_screen_frame();
         played = c.frame;
         EXPECT_EQ(block.row, c.row) << "after frame " << c.frame;
         EXPECT_TRUE(same_colour(cell_pixel(9, c.row), tile_colour(block.colours[0]))) << c.frame;
@@ -567,22 +582,12 @@ static ::testing::AssertionResult invariants_hold(Tally &tally)
     return ::testing::AssertionSuccess();
 }
 
-// Drawing clipped to one pixel for the length of a scope: whole games check the rules, not the
-// picture, and a software rasteriser then runs their many frames quickly.
-struct DrawingClipped {
-    DrawingClipped()
-    {
-        glScissor(0, 0, 1, 1);
-        glEnable(GL_SCISSOR_TEST);
-    }
-    ~DrawingClipped() { glDisable(GL_SCISSOR_TEST); }
-};
-
 // Whole games played through the play screen at the keyboard, with the block's colours from
-// the game's own rand and the player's tie-breaks from its own generator.
+// the game's own rand and the player's tie-breaks from its own generator. They check the rules,
+// not the picture, so their frames are drawn clipped.
 TEST_F(PlayScreen, ScriptedGamesKeepTheWellConsistentEveryFrame)
 {
-    DrawingClipped clipped;
+    DrawingClipped unseen;
     int games_ended = 0;
     int explosions = 0;
     int best_level = 1;
