@@ -84,7 +84,7 @@ void run_frame()
     if (iconify_requested == 1) {
         pause_state = 1;
         iconify_requested = 0;
-        SDL_WM_IconifyWindow();
+        iconify_window();
     }
     // Visible but without mouse or keyboard focus: the game stays paused.
     if (read_app_state() == SDL_APPACTIVE)

@@ -16,6 +16,7 @@ static std::uint8_t sdl_app_state()
 }
 
 std::uint8_t (*read_app_state)() = sdl_app_state;
+int (*iconify_window)() = SDL_WM_IconifyWindow;
 
 static Uint32 video_flags(int fullscreen)
 {

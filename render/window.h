@@ -15,6 +15,8 @@ extern WindowState window_state;
 
 // Reads the application state (SDL_GetAppState); tests replace it to drive fullscreen_regained.
 extern std::uint8_t (*read_app_state)();
+// Minimises the window (SDL_WM_IconifyWindow); tests replace it to see the frame loop ask.
+extern int (*iconify_window)();
 
 // Logs the result of starting the SDL subsystem "video" or "audio".
 void log_subsystem_start(const char *subsystem, int result);

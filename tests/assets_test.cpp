@@ -2,10 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -25,7 +22,7 @@ static const char *const metrics = "glyph count 2\nglyph list A B\npen advance 9
                                    "glyph rects 0 0 8 16  8 0 9 16\n";
 
 // Loose files in "media/": klocki.jpg is a 256 x 256 sheet whose top-left 32 x 32 cell is red
-// and the rest blue.
+// and the rest blue; wybuch.png likewise a 128 x 128 sheet with a red top-left 64 x 64 cell.
 class AssetsTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -40,7 +37,7 @@ protected:
             {"quadrants_64.png", "font1.png"},     {"half_clear_100x50.png", "bobcat36.png"},
             {"sheet_256.jpg", "klocki.jpg"},       {"dot_1x1.png", "posw.png"},
             {"dot_1x1.png", "particle.png"},       {"quadrants_64.png", "particle2.png"},
-            {"quadrants_64.png", "wybuch.png"},
+            {"cell_sheet_128.png", "wybuch.png"},
         };
         for (const auto &[fixture, name] : media)
             std::filesystem::copy_file(fixtures + fixture, dir.path + "media/" + name);
@@ -113,38 +110,43 @@ TEST_F(AssetsTest, LoadsEveryPictureAndBothFonts)
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-TEST_F(AssetsTest, TilesSpriteShowsTheTopLeftCell)
+// Each cell sprite shows the top-left cell of its sheet (red; the rest of the sheet is blue) at
+// the cell's size, and nothing beyond it: klocki.jpg is 256 x 256 with 32 x 32 cells,
+// wybuch.png 128 x 128 with 64 x 64 cells.
+TEST_F(AssetsTest, CellSpritesShowTheTopLeftCellOfTheirSheets)
 {
     load_assets();
-    EXPECT_EQ(tiles_sprite.width, 32);
-    EXPECT_EQ(tiles_sprite.height, 32);
-    EXPECT_EQ(tiles_sprite.u_left, 0);
-    EXPECT_EQ(tiles_sprite.v_top, 0);
-    EXPECT_FLOAT_EQ(tiles_sprite.u_right, 0.125f);
-    EXPECT_FLOAT_EQ(tiles_sprite.v_bottom, 0.125f);
+    struct Case {
+        Sprite *sprite;
+        int cell;
+        float cell_fraction;  // of the texture, in both directions
+    };
+    for (const Case &c : {Case{&tiles_sprite, 32, 0.125f}, Case{&explosion_sprite, 64, 0.5f}}) {
+        SCOPED_TRACE(c.cell);
+        Sprite &sprite = *c.sprite;
+        EXPECT_EQ(sprite.width, c.cell);
+        EXPECT_EQ(sprite.height, c.cell);
+        EXPECT_EQ(sprite.src_left, 0);
+        EXPECT_EQ(sprite.src_top, 0);
+        EXPECT_EQ(sprite.src_right, c.cell);
+        EXPECT_EQ(sprite.src_bottom, c.cell);
+        EXPECT_EQ(sprite.u_left, 0);
+        EXPECT_EQ(sprite.v_top, 0);
+        EXPECT_FLOAT_EQ(sprite.u_right, c.cell_fraction);
+        EXPECT_FLOAT_EQ(sprite.v_bottom, c.cell_fraction);
 
-    clear_test_window();
-    tiles_sprite.x = 200;
-    tiles_sprite.y = 200;
-    sprite_draw(tiles_sprite, false);
-    for (const int at : {203, 216, 228}) {
-        const Rgba p = read_screen_pixel(at, at);
-        EXPECT_GT(p.r, 200) << at;
-        EXPECT_LT(p.b, 60) << at;
+        clear_test_window();
+        sprite.x = 200;
+        sprite.y = 200;
+        sprite_draw(sprite, false);
+        for (const int at : {203, 200 + c.cell / 2, 200 + c.cell - 4}) {
+            const Rgba p = read_screen_pixel(at, at);
+            EXPECT_GT(p.r, 200) << at;
+            EXPECT_LT(p.b, 60) << at;
+        }
+        const Rgba beyond = read_screen_pixel(200 + c.cell + 6, 200 + c.cell + 6);
+        EXPECT_EQ(beyond.r + beyond.g + beyond.b, 0) << "nothing drawn past the cell";
     }
-}
-
-// Closing the window unloads the GL driver, and the leak checker could then no longer name the
-// driver's own leftover allocations (which the suppressions cover); keeping it loaded avoids that.
-static void keep_gl_driver_loaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, std::size_t, void *) {
-            if (std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 // The new window has a new GL context: every texture is gone until the catalogue runs again.

@@ -297,3 +297,20 @@ TEST_F(Victory, QuitEventEndsTheProgram)
     victory_screen();
     EXPECT_EQ(running, 0);
 }
+
+// Quitting while the name is typed ends the program after this frame and loses the score:
+// "dex.dll" is not written and the table keeps its entries.
+TEST_F(GameOver, QuitDuringNameEntrySavesNothing)
+{
+    end_game(1000);
+    push_key(SDL_KEYUP, SDLK_a);
+    game_over_screen();
+    push_quit();
+    game_over_screen();
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(screen, "gameover");
+    EXPECT_EQ(entered_name, "a");
+    EXPECT_FALSE(file_exists(scores_path));
+    EXPECT_EQ(high_scores.entries[0].score, 300);
+    EXPECT_EQ(high_scores.entries[9].score, 210);
+}

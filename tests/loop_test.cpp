@@ -1,13 +1,12 @@
-// The frame schedule and the full-screen recovery watch.
-#include <gtest/gtest.h>
+// The frame schedule, the full-screen recovery watch, and what a pass of the frame loop does
+// about focus, minimising and a regained full screen.
+#include "tests/screen_fixture.h"
 
-#include <SDL.h>
-
+#include <set>
 #include <vector>
 
 #include "app/loop.h"
-#include "core/state.h"
-#include "render/window.h"
+#include "resources/pack.h"
 
 namespace {
 
@@ -120,6 +119,145 @@ TEST(FullscreenRegained, OnceAfterLeavingAndComingBack)
     // In a window nothing is ever reported.
     EXPECT_EQ(regained_over({all, hidden, all}, 0), (std::vector<int>{0, 0, 0}));
     read_app_state = SDL_GetAppState;
+}
+
+using FrameLoop = ScreenTest;
+
+std::uint8_t app_state_now;
+
+std::uint8_t current_app_state()
+{
+    return app_state_now;
+}
+
+// Only a window that is visible without mouse and keyboard focus (application state exactly
+// SDL_APPACTIVE) pauses the game, and it does so in every pass: a key release and a press cannot
+// end that pause until the focus is back.
+TEST_F(FrameLoop, LostFocusPausesTheGameInEveryPass)
+{
+    read_app_state = current_app_state;
+    struct Case {
+        std::uint8_t state;
+        int pause_state;
+    };
+    const Case cases[] = {{SDL_APPACTIVE, 1},
+                          {SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, 0},
+                          {SDL_APPACTIVE | SDL_APPMOUSEFOCUS, 0},
+                          {SDL_APPACTIVE | SDL_APPINPUTFOCUS, 0},
+                          {0, 0}};
+    for (const Case &c : cases) {
+        start_game("");
+        app_state_now = c.state;
+        run_frame();
+        EXPECT_EQ(pause_state, c.pause_state) << int(c.state);
+    }
+
+    start_game("");
+    app_state_now = SDL_APPACTIVE;
+    run_frame();
+    push_key(SDL_KEYUP, SDLK_a);
+    run_frame();
+    push_key(SDL_KEYDOWN, SDLK_a);
+    run_frame();
+    EXPECT_EQ(pause_state, 1);
+    EXPECT_EQ(game.play_frames, 0);
+
+    app_state_now = focused_app_state();
+    push_key(SDL_KEYUP, SDLK_a);
+    run_frame();
+    push_key(SDL_KEYDOWN, SDLK_a);
+    run_frame();
+    EXPECT_EQ(pause_state, 0);
+    run_frame();
+    EXPECT_EQ(game.play_frames, 1);
+}
+
+int minimised;
+
+int count_minimise()
+{
+    ++minimised;
+    return 1;
+}
+
+// A minimise request, made directly or by the backquote key on any screen, pauses the game and
+// minimises the window in the next pass, once.
+TEST_F(FrameLoop, MinimiseRequestPausesAndMinimisesOnce)
+{
+    iconify_window = count_minimise;
+    for (const char *on : {"", "intro", "game", "gameover"}) {
+        SCOPED_TRACE(on);
+        start_game("");
+        screen = *on ? on : "game";
+        if (screen == "intro")
+            subscreen = "main";
+        minimised = 0;
+        if (*on) {
+            key_state()[SDLK_BACKQUOTE] = 1;
+            run_frame();
+            key_state()[SDLK_BACKQUOTE] = 0;
+            EXPECT_EQ(iconify_requested, 1);
+            EXPECT_EQ(minimised, 0);
+            pause_state = 0;
+        } else {
+            iconify_requested = 1;
+        }
+        run_frame();
+        EXPECT_EQ(pause_state, 1);
+        EXPECT_EQ(iconify_requested, 0);
+        EXPECT_EQ(minimised, 1);
+        run_frame();
+        EXPECT_EQ(minimised, 1);
+    }
+    iconify_window = SDL_WM_IconifyWindow;
+}
+
+std::vector<Sprite *> catalogue()
+{
+    return {&back_sprite,  &intro_sprite,    &font1.sheet,      &bobcat36.sheet,  &tiles_sprite,
+            &glow_sprite,  &particle_sprite, &particle2_sprite, &explosion_sprite};
+}
+
+// A full-screen window that was fully active, was left and became fully active again is
+// re-created full screen at the end of that pass, and every picture and both fonts are loaded
+// again from the game's graphics pack. In a window the same passes change nothing.
+TEST_F(FrameLoop, RegainedFullScreenRecreatesTheWindowAndReloadsEveryPicture)
+{
+    program_dir = GAME_DIR "/";
+    media_dir = "media/";
+    load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
+    keep_gl_driver_loaded();
+    read_app_state = current_app_state;
+    for (int fullscreen : {0, 1}) {
+        SCOPED_TRACE(fullscreen);
+        window_state.fullscreen = fullscreen;
+        window_state.recovery_state = 0;
+        for (Sprite *sprite : catalogue())
+            *sprite = Sprite{};
+        font1.glyph_count = bobcat36.glyph_count = 0;
+        for (std::uint8_t state : {focused_app_state(), std::uint8_t(0)}) {
+            app_state_now = state;
+            run_frame();
+        }
+        EXPECT_EQ(back_sprite.texture, 0u) << "nothing reloaded before the focus is back";
+        app_state_now = focused_app_state();
+        run_frame();
+        std::set<GLuint> textures;
+        for (Sprite *sprite : catalogue()) {
+            if (glIsTexture(sprite->texture))
+                textures.insert(sprite->texture);
+        }
+        EXPECT_EQ(textures.size(), fullscreen ? 9u : 0u);
+        EXPECT_EQ(back_sprite.image_width, fullscreen ? 800 : 0);
+        EXPECT_EQ(bobcat36.glyph_count > 0, fullscreen == 1);
+        EXPECT_EQ((SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) != 0, fullscreen == 1);
+        EXPECT_EQ(window_state.recovery_state, 0);
+    }
+    // Back to the test window with the test pictures, for the tests after this one.
+    recreate_window("Kolvane", 0);
+    make_test_pictures();
+    gfx_pack = PackIndex();
+    program_dir = dir.path;
 }
 
 }  // namespace

@@ -305,3 +305,61 @@ TEST_F(Menu, LeavingAPageForgetsItsFocus)
     press_in_menu(SDLK_DOWN);
     EXPECT_EQ(focused_main_item(), 0);
 }
+
+// "exit" (360..440, 340..372) ends the program when clicked, not when only hovered, and so does
+// Escape held on the main page; either way the frame completes on the menu.
+TEST_F(Menu, ExitItemAndHeldEscapeEndTheProgram)
+{
+    for (bool by_escape : {false, true}) {
+        SCOPED_TRACE(by_escape);
+        running = 1;
+        if (by_escape) {
+            key_state()[SDLK_ESCAPE] = 1;
+        } else {
+            push_motion(400, 356);
+            menu_screen();
+            EXPECT_EQ(running, 1) << "hovered only";
+            push_click();
+        }
+        clear_test_window();
+        menu_screen();
+        EXPECT_EQ(running, 0);
+        EXPECT_EQ(screen, "intro");
+        EXPECT_EQ(subscreen, "main");
+        EXPECT_GT(white_pixels_in_row(536, 440, 700, 150), 50) << "the version text";
+        key_state()[SDLK_ESCAPE] = 0;
+    }
+}
+
+// A click leaves the credits and high-score pages. The main page runs in the same frame but
+// does not take the click again for its "exit" under the pointer: it only shows it hovered.
+TEST_F(Menu, AClickLeavesTheCreditsAndHighScorePages)
+{
+    for (const char *page : {"credits", "highscore"}) {
+        SCOPED_TRACE(page);
+        subscreen = page;
+        push_motion(400, 356);
+        menu_screen();
+        EXPECT_EQ(subscreen, page);
+        push_click();
+        menu_screen();
+        EXPECT_EQ(subscreen, "main");
+        EXPECT_EQ(running, 1);
+        EXPECT_TRUE(drawn_yellow(380, 356)) << "\"exit\" hovered on the main page";
+    }
+}
+
+// At scale 0.6 a glyph of the block font is 12 pixels wide: each row shows its place at 120,
+// the name at 170, the level at 420, the time at 500 and the score at 600, each starting at its
+// x. The headings, at scale 0.7 (14 pixels a glyph), stand at 370, 470 and 580 on y = 30.
+TEST_F(Menu, HighScorePageShowsNameLevelTimeAndScoreUnderTheirHeadings)
+{
+    high_scores.entries[0] = HighScoreEntry{"abcdefgh", 7, 1234, 98765};
+    high_scores.entries[9] = HighScoreEntry{"xy", 8, 56, 123456};
+    subscreen = "highscore";
+    menu_screen();
+    using Runs = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(white_runs(30 + 11, 0, 799), (Runs{{370, 439}, {470, 525}, {580, 649}}));
+    EXPECT_EQ(white_runs(70 + 9, 0, 799), (Runs{{120, 131}, {170, 265}, {420, 431}, {500, 547}, {600, 659}}));
+    EXPECT_EQ(white_runs(70 + 9 * 30 + 9, 0, 799), (Runs{{120, 143}, {170, 193}, {420, 431}, {500, 523}, {600, 671}}));
+}

@@ -219,6 +219,144 @@ TEST(Direction, AngleRanges)
     EXPECT_EQ(spawned(e).angle, 440) << "360 is taken off once only";
 }
 
+// random_fraction of a number the generator gave: (n mod 10000) x range / 10000.
+static float fraction_of(int drawn, float range)
+{
+    return static_cast<float>(drawn % 10000) * range / 10000.0f;
+}
+
+// A new particle draws its random numbers in this order: x and y (always), then speed, size and
+// alpha only where their range is not 0, the angle only with a spread or a count, the life only
+// with a range, then red, green and blue (always). The numbers come from the same seed.
+TEST(Spawn, DrawsItsRandomNumbersInOrderAndOnlyWhereARangeAsksForOne)
+{
+    ParticleEffect e = plain_effect(0);
+    e.emitter_x = 100;
+    e.emitter_y = 200;
+    e.spread_x = 10;
+    e.spread_y = 20;
+    e.base_speed = 1;
+    e.base_size = 2;
+    e.base_alpha = 0.5f;
+    e.base_angle = 30;
+    e.base_life = 40;
+    const float start[3] = {0.1f, 0.2f, 0.3f}, range[3] = {1, 2, 4};
+    for (int c = 0; c < 3; ++c) {
+        e.start_colour[c] = start[c];
+        e.colour_range[c] = range[c];
+    }
+    for (bool ranges : {true, false}) {
+        SCOPED_TRACE(ranges);
+        e.speed_range = ranges ? 3 : 0;
+        e.size_range = ranges ? 0.5f : 0;
+        e.alpha_range = ranges ? 0.25f : 0;
+        e.angle_spread = ranges ? 90 : 0;
+        e.life_range = ranges ? 50 : 0;
+        std::srand(99);
+        int drawn[11];
+        for (int &n : drawn)
+            n = std::rand();
+        std::srand(99);
+        const Particle p = spawned(e);
+        const int after = std::rand();
+
+        int i = 0;
+        EXPECT_FLOAT_EQ(p.x, 100 + fraction_of(drawn[i++], 10));
+        EXPECT_FLOAT_EQ(p.y, 200 + fraction_of(drawn[i++], 20));
+        EXPECT_FLOAT_EQ(p.speed, ranges ? 1 + fraction_of(drawn[i++], 3) : 1);
+        EXPECT_FLOAT_EQ(p.size, ranges ? 2 + fraction_of(drawn[i++], 0.5f) : 2);
+        EXPECT_FLOAT_EQ(p.alpha, ranges ? 0.5f + fraction_of(drawn[i++], 0.25f) : 0.5f);
+        EXPECT_EQ(p.angle, ranges ? static_cast<float>(30 + drawn[i++] % 90) : 30);
+        EXPECT_FLOAT_EQ(p.life, ranges ? 40 + fraction_of(drawn[i++], 50) : 40);
+        EXPECT_FLOAT_EQ(p.r, 0.1f + fraction_of(drawn[i++], 1));
+        EXPECT_FLOAT_EQ(p.g, 0.2f + fraction_of(drawn[i++], 2));
+        EXPECT_FLOAT_EQ(p.b, 0.3f + fraction_of(drawn[i++], 4));
+        EXPECT_EQ(after, drawn[i]) << "the particle drew " << i << " numbers, no more";
+    }
+}
+
+// Each frame a particle with spin turns by it (360 taken off once above 359) and takes its
+// direction afresh from the new angle; then gravity is added to the vertical direction, so
+// with spin it is a constant offset and without spin it accumulates; then it moves by
+// direction x speed (4 here), from (0, 0).
+TEST(Update, SpinTurnsTheDirectionAndGravityAddsToIt)
+{
+    struct Case {
+        float angle, spin, gravity;
+        float angle_after[2], x[2], y[2];  // after the first and the second frame
+    };
+    const Case cases[] = {
+        {0, 0, 0.25f, {0, 0}, {4, 8}, {1, 3}},
+        {0, 360, 0.25f, {0, 0}, {4, 8}, {1, 2}},
+        {0, 90, 0.25f, {90, 180}, {0, -4}, {5, 6}},
+        {340, 30, 0, {10, 40}, {32.0f / 9, 52.0f / 9}, {4.0f / 9, 20.0f / 9}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << ", spin " << c.spin);
+        ParticleEffect e = plain_effect(0);
+        e.base_angle = c.angle;
+        e.base_speed = 4;
+        e.spin = c.spin;
+        e.gravity = c.gravity;
+        spawn_particle(e);
+        for (int frame = 0; frame < 2; ++frame) {
+            update_particles(e);
+            EXPECT_FLOAT_EQ(e.particles->angle, c.angle_after[frame]) << frame;
+            EXPECT_NEAR(e.particles->x, c.x[frame], 1e-5) << frame;
+            EXPECT_NEAR(e.particles->y, c.y[frame], 1e-5) << frame;
+        }
+        free_all(e);
+    }
+
+    // A spin range adds one random part to each turn, drawn every frame.
+    ParticleEffect e = plain_effect(0);
+    e.spin = 10;
+    e.spin_range = 20;
+    spawn_particle(e);
+    std::srand(5);
+    const int first = std::rand(), second = std::rand(), third = std::rand();
+    std::srand(5);
+    update_particles(e);
+    update_particles(e);
+    EXPECT_FLOAT_EQ(e.particles->angle, 10 + fraction_of(first, 20) + 10 + fraction_of(second, 20));
+    EXPECT_EQ(std::rand(), third);
+    free_all(e);
+}
+
+// With colour change a particle is born in the first colour key, not the start colour. Its life
+// of 10 gives steps over half of it: towards the middle key, (key1 - key0) / 5, and towards the
+// end key, (key2 - key1) / 5. After its life is counted down each frame it takes the first step
+// while half the life left is above the effect's age (3), the second from then on.
+TEST(Update, ColourChangeStepsTowardsTheMiddleKeyThenTheEndKey)
+{
+    ParticleEffect e = plain_effect(0);
+    e.base_life = 10;
+    e.colour_change = 1;
+    const float key1[3] = {1, 0.5f, 0}, key2[3] = {1, 1, 1};
+    for (int c = 0; c < 3; ++c) {
+        e.start_colour[c] = 0.9f;
+        e.colour_key0[c] = 0;
+        e.colour_key1[c] = key1[c];
+        e.colour_key2[c] = key2[c];
+    }
+    e.age = 3;
+    spawn_particle(e);
+    const Particle &p = *e.particles;
+    EXPECT_EQ(p.r + p.g + p.b, 0);
+    struct Colour {
+        float r, g, b;
+    };
+    const Colour after[] = {{0.2f, 0.1f, 0}, {0.4f, 0.2f, 0}, {0.6f, 0.3f, 0}, {0.6f, 0.4f, 0.2f}, {0.6f, 0.5f, 0.4f}};
+    for (const Colour &c : after) {
+        update_particles(e);
+        SCOPED_TRACE(p.life);
+        EXPECT_NEAR(p.r, c.r, 1e-5);
+        EXPECT_NEAR(p.g, c.g, 1e-5);
+        EXPECT_NEAR(p.b, c.b, 1e-5);
+    }
+    free_all(e);
+}
+
 TEST(Update, FadesOverTheLastFadeFrames)
 {
     ParticleEffect e = plain_effect(0);

@@ -1,13 +1,10 @@
-// The game's rules on small wells: landing, settling, marking, explosions, scoring, levels, and a scripted game.
+// The game's rules on small wells: landing, settling, marking, explosions, scoring and levels.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "render/particles.h"
 #include "resources/audio.h"
 #include "screens/game_over.h"
+#include "tests/well_counts.h"
 
 namespace {
 
@@ -115,34 +113,6 @@ std::vector<std::string> well_picture(int left, int width, int height)
         lines.push_back(line);
     }
     return lines;
-}
-
-int count_cells(bool (*wanted)(int))
-{
-    int count = 0;
-    for (int x = 0; x < well_columns; ++x)
-        for (int y = 0; y < well_rows; ++y)
-            count += wanted(board.cells[x][y]);
-    return count;
-}
-
-int squares_in_well()
-{
-    return count_cells([](int cell) { return cell != -1; });
-}
-
-int marked_in_well()
-{
-    return count_cells([](int cell) { return cell >= 128; });
-}
-
-int exploded_flags()
-{
-    int count = 0;
-    for (int x = 0; x < well_columns; ++x)
-        for (int y = 0; y < well_rows; ++y)
-            count += board.exploded[x][y];
-    return count;
 }
 
 void set_block_colours(int top_left, int top_right, int bottom_right, int bottom_left)
@@ -595,198 +565,6 @@ TEST_F(Rules, EachLevelTakesItsRowOfTheTableAndLevel8EndsTheGame)
     // Level 8's colours stay: there is no ninth colour pair on the square sheet.
     for (int colour : block.colours)
         EXPECT_TRUE(colour == 14 || colour == 15) << colour;
-}
-
-// What the scripted game has seen so far, for its invariants.
-struct Tally {
-    int halves_landed = 0;
-    int squares_removed = 0;
-    bool top_row_rest = false;  // from then on a half may have covered a square
-    int last_score = 0;
-    int explosions = 0;
-};
-
-// The halves written by one land_halves call, from the block before and after it.
-int halves_written(int row_before, int split_before)
-{
-    if (block.row == row_before)
-        return block.split != split_before ? 1 : 0;
-    return split_before == 0 ? 2 : 1;  // the block was completed
-}
-
-// The base colour and row of the highest square of a column; colour -1 and row 15 when empty.
-struct ColumnTop {
-    int colour;
-    int row;
-};
-
-ColumnTop column_top(int x)
-{
-    for (int y = 0; y < well_rows; ++y) {
-        const int cell = board.cells[x][y];
-        if (cell != -1)
-            return {cell >= 128 ? cell - 128 : cell, y};
-    }
-    return {-1, well_rows};
-}
-
-// A simple player: for each block it picks the turn and the column where the block's lower
-// colours match the squares they will land on (keeping clear of the top, ties at random), steers
-// the block there, then drops it.
-struct Player {
-    std::mt19937 rng;
-    int target_column = -1;
-};
-
-void choose_target(Player &player)
-{
-    int best_value = -1;
-    int best_turns = 0;
-    const int first = static_cast<int>(player.rng() % (well_columns - 1));
-    for (int turns = 0; turns < 4; ++turns) {
-        for (int i = 0; i < well_columns - 1; ++i) {
-            const int x = (first + i) % (well_columns - 1);
-            const ColumnTop left = column_top(x), right = column_top(x + 1);
-            const int matches = (left.colour == block.colours[3]) + (right.colour == block.colours[2]);
-            const int depth = std::min(left.row, right.row);
-            const int value = (depth > 5 ? 1000 : 0) + 100 * matches + depth;
-            if (value > best_value) {
-                best_value = value;
-                best_turns = turns;
-                player.target_column = x;
-            }
-        }
-        rotate_colours_cw();
-    }
-    for (int turn = 0; turn < best_turns; ++turn)
-        rotate_colours_cw();
-}
-
-// The held keys of one key-repeat frame, as the play screen applies them in normal play.
-void press_held_keys(Player &player)
-{
-    if (block.split != 0) {
-        subscreen = "spada_klocek";
-        return;
-    }
-    if (player.target_column < 0)
-        choose_target(player);
-    if (block.column > player.target_column)
-        shift_left();
-    else if (block.column < player.target_column)
-        shift_right();
-    else if (block.row != 0) {
-        subscreen = "spada_klocek";
-        play_sound(falling_sound, 2, 0);
-        player.target_column = -1;
-    }
-}
-
-// One unpaused frame in the order of the play screen's running branch. The block's colours
-// come from the game's own rand, the player's tie-breaks from its own generator.
-void play_frame(Player &player, Tally &tally)
-{
-    game.play_frames += 1;
-    if (game.gravity_pending == 1) {
-        game.gravity_pending = gravity_step();
-        if (game.gravity_pending == 0)
-            mark_figures();
-    }
-    if (subscreen == "spada_klocek") {
-        block.row += 1;
-        game.drop_counter = game.drop_interval;
-    }
-    if (game.drop_counter == 0) {
-        block.row += 1;
-        game.drop_counter = game.drop_interval;
-    } else {
-        game.drop_counter -= 1;
-    }
-    if (game.key_repeat > 3) {
-        game.key_repeat = 0;
-        press_held_keys(player);
-    }
-    game.key_repeat += 1;
-
-    const int row_before = block.row;
-    const int split_before = block.split;
-    const int squares_before = squares_in_well();
-    land_halves();
-    if ((row_before == 0 && squares_in_well() != squares_before) ||
-        (block.row == 0 && block.split != 0))
-        tally.top_row_rest = true;
-    else
-        tally.halves_landed += halves_written(row_before, split_before);
-
-    if (game.countdown == 2) {
-        tally.squares_removed += marked_in_well();
-        tally.explosions += 1;
-    }
-    tick_countdown();
-}
-
-::testing::AssertionResult invariants_hold(Tally &tally)
-{
-    const int first = 2 * game.level - 2;
-    for (int x = 0; x < well_columns; ++x) {
-        for (int y = 0; y < well_rows; ++y) {
-            const int cell = board.cells[x][y];
-            const int base = cell >= 128 ? cell - 128 : cell;
-            if (cell != -1 && base != first && base != first + 1)
-                return ::testing::AssertionFailure()
-                       << "cell (" << x << ", " << y << ") holds " << cell << " at level " << game.level;
-        }
-        if (board.cells[x][well_rows] != -1)
-            return ::testing::AssertionFailure() << "the unused slot of column " << x << " was written";
-    }
-    if (!tally.top_row_rest && squares_in_well() != 2 * tally.halves_landed - tally.squares_removed)
-        return ::testing::AssertionFailure()
-               << squares_in_well() << " squares in the well after " << tally.halves_landed
-               << " halves landed and " << tally.squares_removed << " squares exploded";
-    if (game.score < tally.last_score)
-        return ::testing::AssertionFailure() << "score fell from " << tally.last_score << " to " << game.score;
-    tally.last_score = game.score;
-    if (block.column < 0 || block.column > well_columns - 2 || block.row < 0 || block.row > well_rows - 2)
-        return ::testing::AssertionFailure() << "block at (" << block.column << ", " << block.row << ")";
-    if (block.split < 0 || block.split > 2)
-        return ::testing::AssertionFailure() << "split " << block.split;
-    return ::testing::AssertionSuccess();
-}
-
-TEST_F(Rules, ScriptedGamesKeepTheWellConsistentEveryFrame)
-{
-    int games_ended = 0;
-    int explosions = 0;
-    int best_level = 1;
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        std::srand(seed);
-        Player player{std::mt19937(seed)};
-        screen = "intro";
-        new_game();
-        screen = "game";
-        Tally tally;
-        for (int frame = 0; frame < 12000; ++frame) {
-            play_frame(player, tally);
-            ASSERT_TRUE(invariants_hold(tally)) << "seed " << seed << ", frame " << frame;
-            if (game.level > best_level)
-                best_level = game.level;
-            if (screen != "game") {
-                ++games_ended;
-                explosions += tally.explosions;
-                tally = Tally{};
-                screen = "intro";
-                new_game();
-                screen = "game";
-            }
-        }
-        explosions += tally.explosions;
-    }
-    // The script must actually have played: games ended, figures exploded, levels passed.
-    EXPECT_GT(games_ended, 0);
-    EXPECT_GT(explosions, 0);
-    EXPECT_GT(best_level, 1);
-    std::printf("scripted games: %d ended, %d explosions, best level %d\n", games_ended, explosions,
-                best_level);
 }
 
 }  // namespace

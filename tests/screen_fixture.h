@@ -36,6 +36,12 @@ inline Rgba tile_colour(int k)
     return {static_cast<std::uint8_t>(40 + 12 * k), static_cast<std::uint8_t>(250 - 12 * k), 128, 255};
 }
 
+// Frame k of the test explosion sheet, 8 x 8 cells of 64 x 64: a colour of its own for each.
+inline Rgba explosion_frame_colour(int k)
+{
+    return {static_cast<std::uint8_t>(220 - 3 * k), static_cast<std::uint8_t>(30 + 3 * k), 40, 255};
+}
+
 inline bool same_colour(const Rgba &a, const Rgba &b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
@@ -110,6 +116,8 @@ inline void make_test_pictures()
     make_picture(tiles_sprite, 256, 256, [](int x, int y) { return tile_colour(x / 32 + 8 * (y / 32)); });
     show_first_cell(tiles_sprite, 32);
     make_picture(glow_sprite, 1, 1, [](int, int) { return Rgba{0, 0, 0, 0}; });
+    make_picture(explosion_sprite, 512, 512, [](int x, int y) { return explosion_frame_colour(x / 64 + 8 * (y / 64)); });
+    show_first_cell(explosion_sprite, 64);
     make_block_font(bobcat36);
     make_block_font(font1);
 }
@@ -186,6 +194,22 @@ inline int white_pixels_in_row(int y, int x0, int x1, int minimum = 200)
             ++count;
     }
     return count;
+}
+
+// The runs of whitish pixels in the screen row y from x0 to x1, each as its first and last x.
+inline std::vector<std::pair<int, int>> white_runs(int y, int x0, int x1, int minimum = 200)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = x0; x <= x1; ++x) {
+        const Rgba p = read_screen_pixel(x, y);
+        if (p.r <= minimum || p.g <= minimum || p.b <= minimum)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
 }
 
 // Every test starts from the menu's start state in a fresh program directory, with an

@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include "core/files.h"
@@ -52,19 +50,6 @@ constexpr int warm_up_games = 3;
 static std::uint8_t focused()
 {
     return SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
-}
-
-// Keeps the GL driver mapped after the window closes, so that leak checking at exit can still name
-// (and suppress) the driver's own allocations.
-static void pin_gl_driver()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, std::size_t, void *) {
-            if (std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 static long resident_kb()
@@ -140,7 +125,7 @@ protected:
             table += "soak 1 1 -1\n";
         write_file(dir.path + "dex.dll", table);
         start_up((dir.path + "kolvane").c_str());
-        pin_gl_driver();
+        keep_gl_driver_loaded();
         read_app_state = focused;
     }
 

@@ -88,3 +88,93 @@ TEST_F(Tutorial, BecomesANormalGameAtFortySeconds)
     EXPECT_EQ(block.column, column - 1) << "the arrow keys work";
     EXPECT_EQ(white_pixels_in_row(555, 0, 650, 150), 0) << "no tutorial header";
 }
+
+// The script drops the first block at frame 580 and the second at 720, each with "spadanie.ogg"
+// on channel 2, whatever the player holds: space and the arrows change nothing.
+TEST_F(Tutorial, ScriptDropsTheBlockAtFrames580And720WithTheDropSound)
+{
+    start_game("tutorial");
+    for (SDLKey key : {SDLK_SPACE, SDLK_LEFT, SDLK_DOWN})
+        key_state()[key] = 1;
+    Mix_HaltChannel(2);
+    struct Case {
+        int frame;
+        bool dropping;
+        int row;
+        bool sound;  // since the last case
+    };
+    const Case cases[] = {{579, false, 9, false}, {580, true, 9, true},   {583, true, 12, false},
+                          {584, false, 0, false}, {719, false, 2, false}, {720, true, 2, true},
+                          {728, true, 10, false}, {729, false, 0, false}};
+    for (const Case &c : cases) {
+        play_until(c.frame);
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(subscreen, c.dropping ? "spada_klocek" : "");
+        EXPECT_EQ(block.row, c.row);
+        EXPECT_EQ(block.column, 9);
+        EXPECT_EQ(Mix_Playing(2) != 0, c.sound);
+        if (c.sound) {
+            EXPECT_EQ(Mix_GetChunk(2), falling_sound.chunk);
+        }
+        Mix_HaltChannel(2);
+    }
+    // Both blocks rest in columns 9 and 10, the second on the first: 0 above 1 in each column.
+    for (int x : {9, 10})
+        for (int y = 11; y < 15; ++y)
+            EXPECT_EQ(board.cells[x][y], (y - 11) % 2) << x << ", " << y;
+}
+
+// The third block's colours turn three times counter-clockwise (frames 850, 890, 930) and once
+// clockwise (970); the player's up and down presses, one in every frame, change nothing.
+TEST_F(Tutorial, ScriptTurnsTheThirdBlockAndIgnoresUpAndDown)
+{
+    start_game("tutorial");
+    struct Case {
+        int frame;
+        int colours[4];
+    };
+    const Case cases[] = {{849, {0, 0, 1, 1}}, {850, {0, 1, 1, 0}}, {889, {0, 1, 1, 0}}, {890, {1, 1, 0, 0}},
+                          {930, {1, 0, 0, 1}}, {969, {1, 0, 0, 1}}, {970, {1, 1, 0, 0}}, {1100, {1, 1, 0, 0}}};
+    int presses = 0;
+    for (const Case &c : cases) {
+        while (game.play_frames < c.frame) {
+            if (pending_events() == 0) {
+                push_key(SDL_KEYDOWN, presses % 2 ? SDLK_UP : SDLK_DOWN);
+                ++presses;
+            }
+            play_screen_frame();
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(block.colours[i], c.colours[i]) << "frame " << c.frame << ", square " << i;
+    }
+    EXPECT_GT(presses, 1000) << "the presses were taken";
+}
+
+// Space and p are ignored while the script runs and work from the frame after the hand-over.
+TEST_F(Tutorial, SpaceAndPWorkAfterTheHandOver)
+{
+    struct Case {
+        SDLKey key;
+        const char *subscreen;
+        int pause_state;
+    };
+    for (const Case c : {Case{SDLK_SPACE, "spada_klocek", 0}, Case{SDLK_p, "", 1}}) {
+        SCOPED_TRACE(c.key);
+        start_game("tutorial");
+        block.row = 3;
+        game.play_frames = 2398;
+        game.key_repeat = 4;
+        key_state()[c.key] = 1;
+        play_screen_frame();
+        play_screen_frame();
+        EXPECT_EQ(play_mode, "");
+        EXPECT_EQ(subscreen, "");
+        EXPECT_EQ(pause_state, 0);
+        Mix_HaltChannel(2);
+        play_screen_frame();
+        EXPECT_EQ(subscreen, c.subscreen);
+        EXPECT_EQ(pause_state, c.pause_state);
+        EXPECT_EQ(Mix_Playing(2) != 0, c.key == SDLK_SPACE) << "the drop sound";
+        key_state()[c.key] = 0;
+    }
+}

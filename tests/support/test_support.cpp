@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +67,17 @@ void clear_test_window()
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0.5f);
+}
+
+void keep_gl_driver_loaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *) {
+            if (std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 Rgba read_screen_pixel(int x, int y)

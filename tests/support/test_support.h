@@ -22,6 +22,9 @@ bool file_exists(const std::string &path);
 void open_test_window();
 // Clears the colour buffer to opaque black.
 void clear_test_window();
+// Keeps the GL driver mapped after a window closes (a window re-creation closes it), so that
+// leak checking at exit can still name, and suppress, the driver's own allocations.
+void keep_gl_driver_loaded();
 
 struct Rgba {
     std::uint8_t r, g, b, a;
