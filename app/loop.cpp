@@ -12,8 +12,9 @@
 #include "render/window.h"
 #include "game/play_screen.h"
 #include "game/rules.h"
-#include "render/particles.h"
 #include "render/assets.h"
+#include "render/particles.h"
+#include "render/recorder.h"
 #include "resources/audio.h"
 #include "resources/pack.h"
 #include "screens/game_over.h"
@@ -85,6 +86,7 @@ void run_frame()
     if (read_app_state() == SDL_APPACTIVE)
         pause_state = 1;
 
+    begin_frame();
     if (screen == "intro") {
         SDL_ShowCursor(1);
         menu_screen();
@@ -96,7 +98,7 @@ void run_frame()
     if (screen == "koniecgry")
         victory_screen();
 
-    SDL_GL_SwapBuffers();
+    present_frame();
 
     if (fullscreen_regained() == 1) {
         recreate_window("Kolvane", 1);

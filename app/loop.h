@@ -10,8 +10,9 @@ std::uint32_t ms_until_at(std::uint32_t deadline, std::uint32_t now);
 std::uint32_t ms_until(std::uint32_t deadline);
 
 void start_up(const char *program_path);
-// One pass of the frame loop without its wait: pause requests, the screens, the swap,
-// the full-screen recovery.
+// One pass of the frame loop without its wait: pause requests, the screens with their
+// drawing recorded, the frame presented (sent and swapped unless both buffers already show
+// it), the full-screen recovery.
 void run_frame();
 // The wait owed at tick now for the frame due at next_frame_ticks; moves the schedule
 // on by one frame. Frames are never skipped: after an overrun the waits are 0 until
