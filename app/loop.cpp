@@ -14,8 +14,9 @@
 #include "render/window.h"
 #include "game/play_screen.h"
 #include "game/rules.h"
-#include "render/particles.h"
 #include "render/assets.h"
+#include "render/particles.h"
+#include "render/recorder.h"
 #include "resources/audio.h"
 #include "resources/pack.h"
 #include "screens/game_over.h"
@@ -90,6 +91,7 @@ void run_frame()
     if (read_app_state() == SDL_APPACTIVE)
         pause_state = 1;
 
+    begin_frame();
     if (screen == "intro") {
         SDL_ShowCursor(1);
         menu_screen();
@@ -101,7 +103,7 @@ void run_frame()
     if (screen == "koniecgry")
         victory_screen();
 
-    SDL_GL_SwapBuffers();
+    present_frame();
 
     if (fullscreen_regained() == 1) {
         recreate_window("Kolvane", 1);

@@ -11,7 +11,8 @@ std::uint32_t ms_until(std::uint32_t deadline);
 
 void start_up(const char *program_path);
 // One pass of the frame loop without its wait: the gamepad's events, pause requests, the
-// screens, the swap, the full-screen recovery.
+// screens with their drawing recorded, the frame presented (sent and swapped unless both
+// buffers already show it), the full-screen recovery.
 void run_frame();
 // The wait owed at tick now for the frame due at next_frame_ticks; moves the schedule
 // on by one frame. Frames are never skipped: after an overrun the waits are 0 until

@@ -1,8 +1,6 @@
 // The scripted tutorial: instruction texts and the moves played for the player.
 #include "game/tutorial.h"
 
-#include <GL/gl.h>
-
 #include <string>
 #include <string_view>
 

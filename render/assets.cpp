@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "core/state.h"
+#include "render/recorder.h"
 #include "render/texture.h"
 
 Sprite back_sprite;
@@ -41,9 +42,12 @@ static void show_first_cell(Sprite &sheet, int size)
     sprite_update_texcoords(sheet);
 }
 
+// The buffers are cleared and the textures made anew, so the next frames are drawn whatever
+// was shown before.
 void load_assets()
 {
     set_drawing_state();
+    forget_shown_frames();
     load_texture(back_sprite, media_dir, "back.jpg");
     load_texture(intro_sprite, media_dir, "intro.jpg");
     load_font_metrics(font1, "font1.txt", 12);

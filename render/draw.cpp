@@ -1,25 +1,45 @@
-// The drawing state the screens ask for: colour, blend mode and the clip box.
+// The drawing state the screens ask for: colour, blend mode, the clip box and the bound texture.
 #include "render/draw.h"
 
-#include <GL/gl.h>
+#include "render/recorder.h"
+
+// A record of the kind with every field zero.
+static DrawRecord change_of(RecordKind kind)
+{
+    DrawRecord change{};
+    change.kind = kind;
+    return change;
+}
 
 void set_colour(const Colour &colour)
 {
-    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    DrawRecord change = change_of(RecordKind::colour);
+    change.colour = colour;
+    record(change);
 }
 
 void set_blend(Blend blend)
 {
-    glBlendFunc(GL_SRC_ALPHA, blend == Blend::additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    DrawRecord change = change_of(RecordKind::blend);
+    change.blend = blend;
+    record(change);
 }
 
 void clip_to(int x, int y, int width, int height)
 {
-    glScissor(x, y, width, height);
-    glEnable(GL_SCISSOR_TEST);
+    DrawRecord change = change_of(RecordKind::clip);
+    change.clip = ClipBox{x, y, width, height};
+    record(change);
 }
 
 void clip_off()
 {
-    glDisable(GL_SCISSOR_TEST);
+    record(change_of(RecordKind::clip_off));
+}
+
+void bind_texture(std::uint32_t texture)
+{
+    DrawRecord change = change_of(RecordKind::bind);
+    change.texture = texture;
+    record(change);
 }

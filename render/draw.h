@@ -1,5 +1,7 @@
-// The drawing state the screens ask for: colour, blend mode and the clip box.
+// The drawing state the screens ask for: colour, blend mode, the clip box and the bound texture.
 #pragma once
+
+#include <cstdint>
 
 // A colour: red, green, blue, alpha.
 struct Colour {
@@ -19,3 +21,5 @@ void set_blend(Blend blend);
 // clip_off.
 void clip_to(int x, int y, int width, int height);
 void clip_off();
+// The texture every later quad is drawn with, until the next call.
+void bind_texture(std::uint32_t texture);

@@ -1,12 +1,11 @@
 // Bitmap fonts: the metrics file, measuring, drawing and hit-testing one line of text.
 #include "render/font.h"
 
-#include <GL/gl.h>
-
 #include <fstream>
 
 #include "core/files.h"
 #include "core/numbers.h"
+#include "render/draw.h"
 
 // Reads the next integer into field only when the extraction succeeds, so a file that
 // ends early leaves the fields after that point as they were.
@@ -129,7 +128,7 @@ void draw_text(Font &font, std::string_view text)
     const float start = sheet.x;
     sheet.height = saved_height * font.scale_y;
     // Bound once for the whole line rather than once per glyph.
-    glBindTexture(GL_TEXTURE_2D, sheet.texture);
+    bind_texture(sheet.texture);
     for (const char c : text) {
         const unsigned char code = static_cast<unsigned char>(c);
         if (code != ' ')

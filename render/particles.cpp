@@ -1,8 +1,6 @@
 // Particle effects: definition files, emission, movement, additive drawing and the explosion pool.
 #include "render/particles.h"
 
-#include <GL/gl.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +8,9 @@
 
 #include "core/files.h"
 #include "core/numbers.h"
-#include "render/sprite.h"
 #include "render/assets.h"
+#include "render/draw.h"
+#include "render/sprite.h"
 
 ParticleEffect explosion_pool[explosion_slots];
 int explosion_timers[explosion_slots];
@@ -288,9 +287,9 @@ static bool particles_have_own_colour(const ParticleEffect &effect)
 
 void draw_particle_effect(ParticleEffect &effect, Sprite &sprite)
 {
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glBindTexture(GL_TEXTURE_2D, sprite.texture);
-    glColor4f(effect.start_colour[0], effect.start_colour[1], effect.start_colour[2], effect.base_alpha);
+    set_blend(Blend::additive);
+    bind_texture(sprite.texture);
+    set_colour({effect.start_colour[0], effect.start_colour[1], effect.start_colour[2], effect.base_alpha});
     const float width = sprite.width;
     const float height = sprite.height;
     const bool own_colour = particles_have_own_colour(effect);
@@ -303,15 +302,15 @@ void draw_particle_effect(ParticleEffect &effect, Sprite &sprite)
         sprite.height = height * p->size;
         if (own_colour) {
             if (effect.colour_change != 0)
-                glColor4f(p->r, p->g, p->b, p->alpha);
+                set_colour({p->r, p->g, p->b, p->alpha});
             else
-                glColor4f(effect.start_colour[0], effect.start_colour[1], effect.start_colour[2], p->alpha);
+                set_colour({effect.start_colour[0], effect.start_colour[1], effect.start_colour[2], p->alpha});
         }
         sprite_draw(sprite, true);
         sprite.width = width;
         sprite.height = height;
     }
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    set_blend(Blend::normal);
 }
 
 void load_game_effects()

@@ -1,9 +1,10 @@
 // Sprites: the mapping of screen pixels onto the GL scene, one textured quad per sprite, sheet frames.
 #include "render/sprite.h"
 
-#include <GL/gl.h>
-
 #include <vector>
+
+#include "render/draw.h"
+#include "render/recorder.h"
 
 constexpr int screen_height = 600;
 
@@ -27,21 +28,6 @@ static bool opaque_picture_covers_window(const Sprite &sprite)
         && sprite.angle == 0 && sprite.u_left == 0 && sprite.v_top == 0
         && sprite.u_right == static_cast<float>(screen_width) / sprite.texture_width
         && sprite.v_bottom == static_cast<float>(screen_height) / sprite.texture_height;
-}
-
-// Under the usual blend function and an opaque current colour, a source alpha of 1 makes
-// the blended pixel the source pixel itself, so blending can be left out.
-static bool blending_keeps_source()
-{
-    if (!glIsEnabled(GL_BLEND))
-        return false;
-    GLint source = 0;
-    GLint destination = 0;
-    glGetIntegerv(GL_BLEND_SRC, &source);
-    glGetIntegerv(GL_BLEND_DST, &destination);
-    GLfloat colour[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    return source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA && colour[3] == 1;
 }
 
 void sprite_reset(Sprite &sprite)
@@ -75,42 +61,28 @@ void sprite_update_texcoords(Sprite &sprite)
 
 // One screen pixel is 2 / screen_width GL units on both axes, and the top edge of the
 // screen is at y = 0.75 (600 / 800), so the 800 x 600 window spans x -1..1, y -0.75..0.75
-// at quad_depth. The quad is emitted counter-clockwise so that it faces the viewer under
-// back-face culling; a negative width or height reverses it and culls it.
-static void emit_quad(Sprite &sprite, bool no_bind)
+// at quad_depth.
+static QuadRecord quad_of(const Sprite &sprite)
 {
-    if (!no_bind)
-        glBindTexture(GL_TEXTURE_2D, sprite.texture);
-    glLoadIdentity();
     const float w = static_cast<float>(screen_width);
     const float gw = 2 * sprite.width / w;
     const float gh = 2 * sprite.height / w;
-    glTranslatef(2 * sprite.x / w - 1, 0.75f - 2 * sprite.y / w - gh, 0);
-    glRotatef(sprite.angle, 0, 0, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(sprite.u_left, sprite.v_top);
-    glVertex3f(0, gh, quad_depth);
-    glTexCoord2f(sprite.u_left, sprite.v_bottom);
-    glVertex3f(0, 0, quad_depth);
-    glTexCoord2f(sprite.u_right, sprite.v_bottom);
-    glVertex3f(gw, 0, quad_depth);
-    glTexCoord2f(sprite.u_right, sprite.v_top);
-    glVertex3f(gw, gh, quad_depth);
-    glEnd();
+    return QuadRecord{2 * sprite.x / w - 1, 0.75f - 2 * sprite.y / w - gh, gw, gh, sprite.angle,
+                      sprite.u_left, sprite.u_right, sprite.v_top, sprite.v_bottom};
 }
 
-// A background picture covering the window is drawn without blending, which gives the same
-// pixels (a read-back test compares them) for about a third less work per pixel in a
-// software rasteriser. Every other sprite is drawn under the state its caller set.
+// A background picture covering the window is marked, so that it is drawn without blending
+// where blending would leave its pixels as they are. Every other sprite is drawn under the
+// state its caller set.
 void sprite_draw(Sprite &sprite, bool no_bind)
 {
-    if (!opaque_picture_covers_window(sprite) || !blending_keeps_source()) {
-        emit_quad(sprite, no_bind);
-        return;
-    }
-    glDisable(GL_BLEND);
-    emit_quad(sprite, no_bind);
-    glEnable(GL_BLEND);
+    if (!no_bind)
+        bind_texture(sprite.texture);
+    DrawRecord draw{};
+    draw.kind = RecordKind::quad;
+    draw.opaque_cover = opaque_picture_covers_window(sprite) ? 1 : 0;
+    draw.quad = quad_of(sprite);
+    record(draw);
 }
 
 // The source rectangle's size is the frame size. Frames run left to right, then down.

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 constexpr int screen_width = 800;
-constexpr float quad_depth = -1.81f;
 
 struct Sprite {
     std::int32_t image_width;

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include "core/log.h"
+#include "render/recorder.h"
 #include "resources/audio.h"
 
 WindowState window_state;
@@ -22,6 +23,22 @@ static Uint32 video_flags(int fullscreen)
 {
     const Uint32 windowed = SDL_HWSURFACE | SDL_OPENGL | SDL_ASYNCBLIT;
     return fullscreen ? windowed | SDL_FULLSCREEN : windowed;
+}
+
+// A window uncovered, restored or given back its focus may have lost its pixels, and the
+// screens take only one event a frame: the filter sees every event as SDL queues it, notes
+// those, and keeps every event in the queue in its order.
+static int note_window_events(const SDL_Event *event)
+{
+    if (event->type == SDL_VIDEOEXPOSE || event->type == SDL_ACTIVEEVENT)
+        forget_shown_frames();
+    return 1;
+}
+
+// Starting SDL's video subsystem drops the event filter, so each window set-up installs it.
+static void watch_window_events()
+{
+    SDL_SetEventFilter(note_window_events);
 }
 
 // The failure line ends with SDL's error text and no line end, so the next line of the
@@ -54,6 +71,7 @@ void open_display_and_audio(const std::string &caption, int width, int height, i
     log_stream << "Mix_open_audio " << open_audio_device() << "\n";
 
     apply_gl_state();
+    watch_window_events();
 }
 
 void recreate_window(const std::string &caption, int fullscreen)
@@ -65,6 +83,7 @@ void recreate_window(const std::string &caption, int fullscreen)
     SDL_WM_SetCaption(caption.c_str(), nullptr);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     apply_gl_state();
+    watch_window_events();
 }
 
 void apply_gl_state()

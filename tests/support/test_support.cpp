@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "render/recorder.h"
 #include "render/window.h"
 
 TempDir::TempDir()
@@ -67,6 +68,7 @@ void clear_test_window()
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0.5f);
+    forget_shown_frames();
 }
 
 void keep_gl_driver_loaded()

@@ -20,7 +20,7 @@ bool file_exists(const std::string &path);
 // Opens the 800 x 600 window with the game's GL state (once per process; needs DISPLAY)
 // and sets the drawing state that load_assets sets, without loading any picture.
 void open_test_window();
-// Clears the colour buffer to opaque black.
+// Clears the colour buffer to opaque black; the recorder learns that the buffers changed.
 void clear_test_window();
 // Keeps the GL driver mapped after a window closes (a window re-creation closes it), so that
 // leak checking at exit can still name, and suppress, the driver's own allocations.
