@@ -100,11 +100,15 @@ void measure_loop(const Subject &subject, std::uint32_t (*wait)(), int frames)
     const TickEdge edge = find_tick_edge();
     int late_frames = 0;
     std::int64_t most_late = 0;
+    std::vector<double> wall_ms;
+    wall_ms.reserve(static_cast<size_t>(frames));
     const std::int64_t cpu_start = cpu_ns();
     const std::int64_t start = wall_ns();
     for (int i = 0; i < frames; ++i) {
         subject.keep();
+        const std::int64_t frame_start = wall_ns();
         subject.frame();
+        wall_ms.push_back(ms_of(wall_ns() - frame_start));
         const std::uint32_t due = wait();
         const std::int64_t late = wall_ns() - wall_at_tick(edge, due);
         most_late = std::max(most_late, late);
@@ -112,8 +116,10 @@ void measure_loop(const Subject &subject, std::uint32_t (*wait)(), int frames)
             ++late_frames;
     }
     const double seconds = static_cast<double>(wall_ns() - start) / 1e9;
-    std::printf("frames=%d late_frames=%d max_late_ms=%.3f seconds=%.2f cpu_share_pct=%.1f\n", frames,
-                late_frames, ms_of(most_late), seconds, 100.0 * static_cast<double>(cpu_ns() - cpu_start) / 1e9 / seconds);
+    std::printf("frames=%d late_frames=%d max_late_ms=%.3f seconds=%.2f cpu_share_pct=%.1f p99_ms=%.3f max_ms=%.3f\n",
+                frames, late_frames, ms_of(most_late), seconds,
+                100.0 * static_cast<double>(cpu_ns() - cpu_start) / 1e9 / seconds, percentile(wall_ms, 0.99),
+                percentile(wall_ms, 1));
 }
 
 void report_start_up(std::int64_t parent_start_ns)

@@ -28,7 +28,8 @@ struct Subject {
 void measure_frames(const Subject &subject, int warm_up, int frames);
 // Runs frames on the 16 ms schedule, waiting with wait (which returns the SDL tick the next
 // frame is due at), and prints the frames started more than 1 ms late, the largest
-// lateness in milliseconds and the share of one core the process used.
+// lateness in milliseconds, the share of one core the process used, and the 99th percentile
+// and the largest of the frames' wall times in milliseconds.
 void measure_loop(const Subject &subject, std::uint32_t (*wait)(), int frames);
 // Prints the wall time from parent_start_ns (a wall_ns reading in the parent) to now.
 void report_start_up(std::int64_t parent_start_ns);

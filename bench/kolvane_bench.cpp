@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/players.h"
 #include "bench/scenes.h"
 #include "app/loop.h"
 #include "core/state.h"
@@ -28,7 +29,8 @@ static int usage()
     std::fprintf(stderr,
                  "usage: kolvane_bench GAME_DIR frames SCENE WARM_UP N | loop SCENE N | soak GAMES"
                  " | start-ups RUNS | start-up NS\n"
-                 "scenes: menu, play, worst, tutorial; GAME_DIR ends with '/'\n");
+                 "scenes: menu, options, credits, highscore, menu-moving, name, play, worst, tutorial, heavy;"
+                 " GAME_DIR ends with '/'\n");
     return 2;
 }
 
@@ -55,6 +57,7 @@ int main(int argc, char *argv[])
         // The schedule starts as start-up starts it: the first frame due 16 ms from now.
         next_frame_ticks = SDL_GetTicks() + frame_ms;
         measure_loop(game, wait_as_the_loop_does, std::atoi(argv[4]));
+        report_figure_games();
     } else if (mode == "soak") {
         play_games(std::atoi(argv[3]));
         report_peak_rss();

@@ -1,17 +1,16 @@
-// The named scenes the benches put the real game into: menu, play, worst, tutorial.
+// The named scenes the benches put the real game into: the menu and its pages, the name entry, play, the worst case, the tutorial, scripted games.
 #include "bench/scenes.h"
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <cstdlib>
 
-#include "core/files.h"
 #include "app/loop.h"
+#include "bench/players.h"
 #include "core/state.h"
-#include "render/window.h"
 #include "game/rules.h"
 #include "render/particles.h"
+#include "render/window.h"
 #include "screens/menu.h"
 
 static void (*keep_entered)() = nullptr;
@@ -40,6 +39,23 @@ static void fill_well_from(int first_row)
 
 static void keep_menu()
 {
+}
+
+static void push_motion(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&event);
+}
+
+// The pointer moves to a new place every frame, over the items and between them.
+static void keep_pointer_moving()
+{
+    static int moves = 0;
+    ++moves;
+    push_motion(150 + moves * 37 % 500, 30 + moves * 23 % 400);
 }
 
 // The block never lands, so nothing is marked and the game never ends.
@@ -82,12 +98,31 @@ static void keep_worst()
     }
 }
 
+// A menu page with the pointer still beside its items.
+static void enter_menu_page(const std::string &page)
+{
+    subscreen = page;
+    mouse_x = 300;
+    mouse_y = 400;
+    keep_entered = keep_menu;
+}
+
 bool enter_scene(const std::string &name)
 {
     if (name == "menu") {
-        mouse_x = 300;
-        mouse_y = 400;
+        enter_menu_page("main");
+    } else if (name == "options" || name == "credits" || name == "highscore") {
+        enter_menu_page(name);
+    } else if (name == "menu-moving") {
+        keep_entered = keep_pointer_moving;
+    } else if (name == "name") {
+        start_game("");
+        game.score = 1 << 30;
+        screen = "gameover";
         keep_entered = keep_menu;
+    } else if (name == "heavy") {
+        start_figure_games();
+        keep_entered = keep_building_figures;
     } else if (name == "play") {
         start_game("");
         fill_well_from(8);
@@ -107,45 +142,4 @@ bool enter_scene(const std::string &name)
 void keep_scene()
 {
     keep_entered();
-}
-
-static void push_key_release(SDLKey key)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYUP;
-    event.key.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
-// A new block (still in the top row, not dropping) is moved towards a random column and dropped.
-static void place_new_block()
-{
-    if (block.row != 0 || !subscreen.empty() || block.split != 0)
-        return;
-    const int target = std::rand() % (well_columns - 1);
-    for (int step = 0; step < well_columns && block.column > target; ++step)
-        shift_left();
-    for (int step = 0; step < well_columns && block.column < target; ++step)
-        shift_right();
-    subscreen = "spada_klocek";
-}
-
-void play_games(int games)
-{
-    for (int played = 0; played < games && running != 0;) {
-        if (screen == "intro") {
-            start_game("");
-            ++played;
-        }
-        if (screen == "game")
-            place_new_block();
-        // The name entry commits the (empty) name on Return; the game-over pause takes no input.
-        if (screen == "gameover" && score_qualifies(high_scores, game.score))
-            push_key_release(SDLK_RETURN);
-        run_frame();
-    }
-    while (screen != "intro" && running != 0)
-        run_frame();
 }
