@@ -20,40 +20,20 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 work=$(mktemp -d /tmp/kolvane-still-XXXXXX)
-game_pid=
+source "$(dirname "${BASH_SOURCE[0]}")/support/game_driver.sh"
 cover_pid=
 cleanup() {
-    for pid in "$cover_pid" "$game_pid"; do
-        if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-    done
+    if [[ -n "$cover_pid" ]] && kill -0 "$cover_pid" 2>/dev/null; then kill "$cover_pid"; fi
+    stop_game
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local description=$1
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAIL: $description" >&2
-        failures=$((failures + 1))
-    fi
-}
 
 cp -r "$game_dir" "$work/game"
 rm -f "$work/game/opt.dat" "$work/game/dex.dll" "$work/game/log.txt"
 "$work/game/kolvane" &
 game_pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Kolvane$' 2>/dev/null | head -1 || true)
-    [[ -n "$window" ]] && break
-    sleep 0.1
-done
-[[ -n "$window" ]] || { echo "the game window never appeared" >&2; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+find_game_window
 
 # --- screenshots ---------------------------------------------------------------------------
 
@@ -80,11 +60,11 @@ pixels_in_row() {  # pixels_in_row NAME Y TEST
 white_in_row() { pixels_in_row "$1" "$2" 'r > 0.7 && g > 0.7 && b > 0.7'; }
 yellow_in_row() { pixels_in_row "$1" "$2" 'r > 0.7 && g > 0.7 && b < 0.4'; }  # the item under the pointer
 point_at() { xdotool mousemove "$((left + $1))" "$((top + $2))"; }
-click_at() { point_at "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
+click_on_screen() { point_at "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
 toggle_full_screen() {  # options, the full-screen value, back: the window is made anew
-    click_at 400 176
-    click_at 430 88
-    click_at 400 386
+    click_on_screen 400 176
+    click_on_screen 430 88
+    click_on_screen 400 386
     sleep 1
     find_window_on_screen
 }
@@ -139,23 +119,7 @@ shot windowed_again
 check "the menu shows whole in a window again" same_menu still windowed_again
 
 # The main page reads Escape from SDL's keyboard state: the key is held for a few frames.
-xdotool keydown Escape
-sleep 0.15
-xdotool keyup Escape
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-code=running
-if ! kill -0 "$game_pid" 2>/dev/null; then
-    code=0
-    wait "$game_pid" || code=$?
-    game_pid=
-fi
-check "Escape ends the program with exit code 0 ($code)" test "$code" = 0
+press Escape
+check "Escape ends the program with exit code 0" test "$(wait_for_exit)" -eq 0
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish_checks
