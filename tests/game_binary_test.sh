@@ -7,21 +7,9 @@
 set -euo pipefail
 
 game_dir=$1
-if [[ -z "${DISPLAY:-}" ]]; then
-    echo "no X display: run under xvfb-run" >&2
-    exit 1
-fi
-if [[ ! -s "$game_dir/gfx.def" || ! -s "$game_dir/msx.def" ]]; then
-    echo "SKIPPED: the game directory has no generated media (configured with KOLVANE_MEDIA=OFF)"
-    exit 0
-fi
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-# In a sanitizer build the game's own leak check at exit runs after the GL driver is unloaded,
-# where the driver's allocations can be neither named nor suppressed; the in-process tests check leaks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-work=$(mktemp -d /tmp/kolvane-binary-XXXXXX)
 source "$(dirname "${BASH_SOURCE[0]}")/support/game_driver.sh"
+prepare_game_test "$game_dir"
+work=$(mktemp -d /tmp/kolvane-binary-XXXXXX)
 trap 'stop_game; rm -rf "$work"' EXIT
 
 start_game() {  # a fresh copy of the game directory, started, its window found and focused

@@ -2,6 +2,24 @@
 # from screenshots; sourced by the binary tests. The caller sets work (a scratch folder) and
 # starts the game itself, setting game_pid, then calls find_game_window.
 
+# Ends the test when there is no display to play on, and skips it when the game directory
+# has no media; the game then runs with the dummy audio driver and no leak check of its own.
+prepare_game_test() {  # prepare_game_test GAME_DIR
+    local game_dir=$1
+    if [[ -z "${DISPLAY:-}" ]]; then
+        echo "no X display: run under xvfb-run" >&2
+        exit 1
+    fi
+    if [[ ! -s "$game_dir/gfx.def" || ! -s "$game_dir/msx.def" ]]; then
+        echo "SKIPPED: the game directory has no generated media (configured with KOLVANE_MEDIA=OFF)"
+        exit 0
+    fi
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+    # In a sanitizer build the game's own leak check at exit runs after the GL driver is unloaded,
+    # where the driver's allocations can be neither named nor suppressed; the in-process tests check leaks.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+}
+
 failures=0
 fail() {
     echo "FAIL: $*" >&2
