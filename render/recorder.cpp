@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -37,53 +38,121 @@ static bool blending_keeps_source()
     return source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA && colour[3] == 1;
 }
 
-// Emitted counter-clockwise so that the quad faces the viewer under back-face culling; a
-// negative width or height reverses it and culls it.
-static void send_quad(const QuadRecord &quad)
+// One corner of a quad as the vertex arrays take it: position, texture coordinate, colour.
+struct QuadCorner {
+    GLfloat x, y, z;
+    GLfloat u, v;
+    GLfloat r, g, b, a;
+};
+
+// The corners of the quads of one run, kept with their capacity from run to run.
+static std::vector<QuadCorner> run_corners;
+
+// The quad's corners turned by its angle about its bottom-left corner and moved there, in
+// that order, with the sine and cosine the GL's own rotation takes; emitted counter-clockwise
+// so that the quad faces the viewer under back-face culling (a negative width or height
+// reverses them and culls it).
+static void add_corners(const QuadRecord &quad, const GLfloat colour[4])
 {
-    glLoadIdentity();
+    const double radians = quad.angle * M_PI / 180.0;
+    const GLfloat sine = static_cast<GLfloat>(std::sin(radians));
+    const GLfloat cosine = static_cast<GLfloat>(std::cos(radians));
+    const auto corner = [&](GLfloat x, GLfloat y, GLfloat u, GLfloat v) {
+        run_corners.push_back(QuadCorner{cosine * x - sine * y + quad.left, sine * x + cosine * y + quad.bottom,
+                                         quad_depth, u, v, colour[0], colour[1], colour[2], colour[3]});
+    };
+    corner(0, quad.height, quad.u_left, quad.v_top);
+    corner(0, 0, quad.u_left, quad.v_bottom);
+    corner(quad.width, 0, quad.u_right, quad.v_bottom);
+    corner(quad.width, quad.height, quad.u_right, quad.v_top);
+}
+
+static void draw_run_corners()
+{
+    if (run_corners.empty())
+        return;
+    const QuadCorner &first = run_corners.front();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(QuadCorner), &first.x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(QuadCorner), &first.u);
+    glColorPointer(4, GL_FLOAT, sizeof(QuadCorner), &first.r);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(run_corners.size()));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// A sprite's draw replaces the modelview matrix with its own placement; after a run it holds
+// the placement of the run's last quad, as if each quad had been drawn with its own matrix.
+static void leave_placed_at_last_quad(const DrawRecord *first, const DrawRecord *last)
+{
+    while (last != first && (last - 1)->kind != RecordKind::quad)
+        --last;
+    if (last == first)
+        return;
+    const QuadRecord &quad = (last - 1)->quad;
     glTranslatef(quad.left, quad.bottom, 0);
     glRotatef(quad.angle, 0, 0, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(quad.u_left, quad.v_top);
-    glVertex3f(0, quad.height, quad_depth);
-    glTexCoord2f(quad.u_left, quad.v_bottom);
-    glVertex3f(0, 0, quad_depth);
-    glTexCoord2f(quad.u_right, quad.v_bottom);
-    glVertex3f(quad.width, 0, quad_depth);
-    glTexCoord2f(quad.u_right, quad.v_top);
-    glVertex3f(quad.width, quad.height, quad_depth);
-    glEnd();
+}
+
+// Quads and colour changes that follow one another go to the GL in one draw, each quad in the
+// colour current at its place in the run. Quads are placed by their corners, so the modelview
+// matrix stays the identity.
+static void send_run(const DrawRecord *first, const DrawRecord *last)
+{
+    GLfloat colour[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    run_corners.clear();
+    for (const DrawRecord *record = first; record != last; ++record) {
+        if (record->kind == RecordKind::colour) {
+            colour[0] = record->colour.r;
+            colour[1] = record->colour.g;
+            colour[2] = record->colour.b;
+            colour[3] = record->colour.a;
+        } else {
+            add_corners(record->quad, colour);
+        }
+    }
+    glLoadIdentity();
+    draw_run_corners();
+    leave_placed_at_last_quad(first, last);
+    // The current colour is undefined after a draw from a colour array: it is set to the
+    // colour the run ends in.
+    glColor4fv(colour);
 }
 
 // A background picture covering the window is drawn without blending, which gives the same
 // pixels (a read-back test compares them) for about a third less work per pixel in a
 // software rasteriser.
-static void send_opaque_cover(const QuadRecord &quad)
+static void send_opaque_cover(const DrawRecord &cover)
 {
     if (!blending_keeps_source()) {
-        send_quad(quad);
+        send_run(&cover, &cover + 1);
         return;
     }
     glDisable(GL_BLEND);
-    send_quad(quad);
+    send_run(&cover, &cover + 1);
     glEnable(GL_BLEND);
 }
 
-static void send(const DrawRecord &record)
+// Quads and colours can join a run; an opaque cover is drawn on its own.
+static bool joins_run(const DrawRecord &record)
+{
+    return record.kind == RecordKind::colour || (record.kind == RecordKind::quad && record.opaque_cover != 1);
+}
+
+static void send_state(const DrawRecord &record)
 {
     switch (record.kind) {
     case RecordKind::bind:
         glBindTexture(GL_TEXTURE_2D, record.texture);
         break;
     case RecordKind::quad:
-        if (record.opaque_cover == 1)
-            send_opaque_cover(record.quad);
-        else
-            send_quad(record.quad);
+        send_opaque_cover(record);
         break;
     case RecordKind::colour:
-        glColor4f(record.colour.r, record.colour.g, record.colour.b, record.colour.a);
         break;
     case RecordKind::blend:
         glBlendFunc(GL_SRC_ALPHA, record.blend == Blend::additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -98,13 +167,30 @@ static void send(const DrawRecord &record)
     }
 }
 
+// The records in their order, runs of quads and colours each in one draw.
+static void send(const DrawRecord *first, const DrawRecord *last)
+{
+    while (first != last) {
+        if (!joins_run(*first)) {
+            send_state(*first);
+            ++first;
+            continue;
+        }
+        const DrawRecord *run_end = first;
+        while (run_end != last && joins_run(*run_end))
+            ++run_end;
+        send_run(first, run_end);
+        first = run_end;
+    }
+}
+
 void record(const DrawRecord &record)
 {
     if (recording) {
         frame_records.push_back(record);
         return;
     }
-    send(record);
+    send(&record, &record + 1);
     forget_shown_frames();
 }
 
@@ -131,8 +217,7 @@ bool submit_frame()
     last_submitted = !same || shown_in_a_row < 2;
     if (!last_submitted)
         return false;
-    for (const DrawRecord &record : frame_records)
-        send(record);
+    send(frame_records.data(), frame_records.data() + frame_records.size());
     shown_in_a_row = same ? shown_in_a_row + 1 : 1;
     frame_records.swap(shown_records);
     return true;
