@@ -96,7 +96,9 @@ play_and_quit() {  # play_and_quit DIR CASE
         game_pid=
         return
     fi
-    xdotool mousemove --window "$window" 400 58 click 1 2>/dev/null || true
+    # From one pixel beside "new game": the case before left the pointer on it, and a move to
+    # where it already is sends the game no motion.
+    xdotool mousemove --window "$window" 400 59 mousemove --window "$window" 400 58 click 1 2>/dev/null || true
     sleep 0.5
     for key in Left space Right Up space Down; do
         xdotool keydown "$key" 2>/dev/null || true

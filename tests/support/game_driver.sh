@@ -65,7 +65,14 @@ stop_game() {  # the game left running when a test ends
 }
 # Keys are read from SDL's keyboard state every 4th frame: a press has to last a few frames.
 press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.2; }
-click_at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
+# The pointer comes from one pixel beside the place: moved to where it already is (a test before
+# this one clicked there), it sends no motion, and the game would not know where the click is.
+click_at() {
+    xdotool mousemove --window "$window" "$1" "$(($2 + 1))" mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.4
+}
 wait_for_exit() {  # waits up to 10 s for the game to end; prints its exit code
     for _ in $(seq 100); do
         kill -0 "$game_pid" 2>/dev/null || break
