@@ -67,11 +67,13 @@ static void add_corners(const QuadRecord &quad, const GLfloat colour[4])
     corner(quad.width, quad.height, quad.u_right, quad.v_top);
 }
 
+// Quads are placed by their corners, so the modelview matrix is the identity for the draw.
 static void draw_run_corners()
 {
     if (run_corners.empty())
         return;
     const QuadCorner &first = run_corners.front();
+    glLoadIdentity();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -103,8 +105,7 @@ static void leave_placed_at_last_quad(const DrawRecord *first, const DrawRecord 
 }
 
 // Quads and colour changes that follow one another go to the GL in one draw, each quad in the
-// colour current at its place in the run. Quads are placed by their corners, so the modelview
-// matrix stays the identity.
+// colour current at its place in the run.
 static void send_run(const DrawRecord *first, const DrawRecord *last)
 {
     GLfloat colour[4] = {1, 1, 1, 1};
@@ -120,7 +121,6 @@ static void send_run(const DrawRecord *first, const DrawRecord *last)
             add_corners(record->quad, colour);
         }
     }
-    glLoadIdentity();
     draw_run_corners();
     leave_placed_at_last_quad(first, last);
     // The current colour is undefined after a draw from a colour array: it is set to the
@@ -148,7 +148,9 @@ static bool joins_run(const DrawRecord &record)
     return record.kind == RecordKind::colour || (record.kind == RecordKind::quad && record.opaque_cover != 1);
 }
 
-static void send_state(const DrawRecord &record)
+// A record that joins no run: a change of texture, blend function or clip box, or an opaque
+// cover. Colours always join a run.
+static void send_alone(const DrawRecord &record)
 {
     switch (record.kind) {
     case RecordKind::bind:
@@ -177,7 +179,7 @@ static void send(const DrawRecord *first, const DrawRecord *last)
 {
     while (first != last) {
         if (!joins_run(*first)) {
-            send_state(*first);
+            send_alone(*first);
             ++first;
             continue;
         }

@@ -9,28 +9,16 @@ set -euo pipefail
 
 game_dir=$1
 binary_dir=$2
-[[ -n "${DISPLAY:-}" ]] || { echo "no X display: run under xvfb-run" >&2; exit 1; }
-if [[ ! -s "$game_dir/gfx.def" || ! -s "$game_dir/msx.def" ]]; then
-    echo "SKIPPED: the game directory has no generated media (configured with KOLVANE_MEDIA=OFF)"
-    exit 0
-fi
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# In a sanitizer build the game's own leak check at exit runs after the GL driver has been
-# unloaded, so the driver's few allocations can be neither named nor suppressed; leaks are checked
-# by the in-process tests and the soak, where the driver stays loaded.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+source "$(dirname "${BASH_SOURCE[0]}")/support/game_driver.sh"
+prepare_game_test "$game_dir"
 packtool=$binary_dir/tools/packtool
 
 work=$(mktemp -d /tmp/kolvane-broken-XXXXXX)
-game_pid=
 cleanup() {
     if [[ -n "$game_pid" ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 pictures=(back.jpg intro.jpg font1.png bobcat36.png klocki.jpg posw.png particle.png particle2.png wybuch.png)
 musics=(m2.ogg m1.ogg)
@@ -96,10 +84,7 @@ play_and_quit() {  # play_and_quit DIR CASE
         game_pid=
         return
     fi
-    # From one pixel beside "new game": the case before left the pointer on it, and a move to
-    # where it already is sends the game no motion.
-    xdotool mousemove --window "$window" 400 59 mousemove --window "$window" 400 58 click 1 2>/dev/null || true
-    sleep 0.5
+    click_at 400 58 2>/dev/null || true
     for key in Left space Right Up space Down; do
         xdotool keydown "$key" 2>/dev/null || true
         sleep 0.2
@@ -176,8 +161,4 @@ for round in 0 1 2 3; do
     run_case "$dir" "loose files, round $((round + 1))" "${must_fail[@]}"
 done
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "broken media: all checks passed"
+finish_checks
