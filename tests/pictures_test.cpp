@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/files.h"
 #include "render/font.h"
@@ -122,7 +123,19 @@ TEST_F(Pictures, EveryPictureDecodesAtItsSize)
     }
 }
 
+// The largest colour distance from the floor on the outermost ring of the 32 x 32 frame at (x0, y0).
+float frame_ring_distance(SDL_Surface *sheet, int x0, int y0, Rgbaf floor)
+{
+    float largest = 0;
+    for (int k = 0; k < 32; ++k)
+        for (auto [x, y] : {std::pair{x0 + k, y0}, {x0 + k, y0 + 31}, {x0, y0 + k}, {x0 + 31, y0 + k}})
+            largest = std::max(largest, distance(pixel(sheet, x, y), floor));
+    return largest;
+}
+
 // Frame n of the square sheet lies at (32 (n mod 8), 32 (n / 8)); the rest of the sheet is empty floor.
+// Every frame's outermost ring is floor as well, so a square drawn scaled with linear filtering,
+// which samples one texel beyond its frame, picks up nothing of its neighbour's colour.
 TEST_F(Pictures, SquareSheetHoldsSixteenFramesInRowsOfEight)
 {
     Surface sheet = load("klocki.jpg");
@@ -131,7 +144,7 @@ TEST_F(Pictures, SquareSheetHoldsSixteenFramesInRowsOfEight)
     for (int code = 0; code < 16; ++code) {
         int x = (code % 8) * 32, y = (code / 8) * 32;
         EXPECT_GT(distance(mean_colour(sheet.get(), x + 4, y + 4, 24), floor), 0.2f) << "frame " << code;
-        EXPECT_LT(distance(pixel(sheet.get(), x, y), floor), 0.08f) << "corner of frame " << code;
+        EXPECT_LT(frame_ring_distance(sheet.get(), x, y, floor), 0.08f) << "border of frame " << code;
     }
     EXPECT_LT(distance(mean_colour(sheet.get(), 0, 64, 192), floor), 0.02f);
 }
@@ -223,6 +236,7 @@ struct FontCase {
     const char *image;
     int space_width;
 };
+const FontCase font_cases[] = {{"font1.txt", "font1.png", 12}, {"bobcat36.txt", "bobcat36.png", 16}};
 
 // Each icon: square, clear at the corners, four opaque squares with the diagonal ones alike and
 // the neighbours told apart by colour.
@@ -251,7 +265,7 @@ TEST_F(Pictures, IconsShowABlockOfFourSquaresAtEverySize)
 
 TEST_F(Pictures, FontMetricsLoadAndCoverEveryCharacterWithInkedGlyphs)
 {
-    for (FontCase font_case : {FontCase{"font1.txt", "font1.png", 12}, FontCase{"bobcat36.txt", "bobcat36.png", 16}}) {
+    for (const FontCase &font_case : font_cases) {
         SCOPED_TRACE(font_case.metrics);
         static Font font;
         font = Font{};
@@ -274,6 +288,46 @@ TEST_F(Pictures, FontMetricsLoadAndCoverEveryCharacterWithInkedGlyphs)
                     ink += pixel(image.get(), x, y).a;
             EXPECT_GT(ink, 10.0f) << c << " draws nothing";
         }
+    }
+}
+
+// Alpha of a texel, or 0 beyond the sheet, where GL's clamped border is transparent too.
+float alpha_or_clear(SDL_Surface *surface, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+        return 0;
+    return pixel(surface, x, y).a;
+}
+
+// Largest alpha on the outermost ring of a glyph's rectangle and on the columns just beside it.
+float glyph_border_alpha(SDL_Surface *sheet, const GlyphRect &rect)
+{
+    const int right = rect.left + rect.width;
+    float border = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x : {rect.left - 1, rect.left, right - 1, right})
+            border = std::max(border, alpha_or_clear(sheet, x, y));
+    for (int x = rect.left; x < right; ++x)
+        for (int y : {rect.top, rect.bottom - 1})
+            border = std::max(border, alpha_or_clear(sheet, x, y));
+    return border;
+}
+
+// Drawn scaled with linear filtering, a glyph samples up to one texel beyond its rectangle: with
+// that column clear it picks up nothing of its neighbour, and with its own border clear its glow
+// and shadow end inside it instead of being cut at its edges.
+TEST_F(Pictures, EveryGlyphRectangleHasAClearBorderAndClearColumnsBesideIt)
+{
+    for (const FontCase &font_case : font_cases) {
+        SCOPED_TRACE(font_case.metrics);
+        static Font font;
+        font = Font{};
+        load_font_metrics(font, font_case.metrics, font_case.space_width);
+        Surface sheet = load(font_case.image);
+        ASSERT_TRUE(sheet);
+        ASSERT_GT(font.glyph_count, 0);
+        for (int glyph = 0; glyph < font.glyph_count; ++glyph)
+            EXPECT_EQ(glyph_border_alpha(sheet.get(), font.glyph_rects[glyph]), 0.0f) << "glyph " << glyph;
     }
 }
 
