@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "core/files.h"
@@ -344,6 +346,148 @@ TEST_F(Pictures, FontsSuitTheLineHeightAndTheCounterColumn)
     EXPECT_LE(text_width(labels, "explode"), 124);
     EXPECT_GE(text_width(labels, "explode"), 80);
     EXPECT_LE(text_width(numbers, "888888"), 124);
+}
+
+// A text the screens draw over a background: bobcat36 (font1 for the counters' values) at its scale,
+// centred on x or starting at x, its line's top at y.
+struct TextPlace {
+    const char *picture;
+    std::string text;
+    float scale;
+    int x;
+    int y;
+    bool centred;
+    bool numbers;
+};
+
+// Every text drawn over the two backgrounds, with the widest values it can show.
+std::vector<TextPlace> text_places()
+{
+    std::vector<TextPlace> places = {
+        // the main page, the options page and the version
+        {"intro.jpg", "new game", 1, 400, 40, true, false},
+        {"intro.jpg", "tutorial", 1, 400, 100, true, false},
+        {"intro.jpg", "options", 1, 400, 160, true, false},
+        {"intro.jpg", "high score", 1, 400, 220, true, false},
+        {"intro.jpg", "credits", 1, 400, 280, true, false},
+        {"intro.jpg", "exit", 1, 400, 340, true, false},
+        {"intro.jpg", "version 1.2", 0.7f, 440, 525, false, false},
+        {"intro.jpg", "fullscreen: false", 1, 220, 70, false, false},
+        {"intro.jpg", "music: off", 1, 220, 140, false, false},
+        {"intro.jpg", "sound effects: off", 1, 220, 210, false, false},
+        {"intro.jpg", "graphics effects: off", 1, 220, 280, false, false},
+        {"intro.jpg", "back", 1, 400, 370, true, false},
+        // the credits
+        {"intro.jpg", "all works were done by orvandel", 1, 400, 50, true, false},
+        {"intro.jpg", "developed in 2006 by brantel's games", 1, 400, 120, true, false},
+        {"intro.jpg", std::string("for more games visit ") + maker_address, 1, 400, 220, true, false},
+        {"intro.jpg", "if you like this game please support us. more details on our webpage", 0.6f, 400, 320, true,
+         false},
+        {"intro.jpg", "press any key to continue", 0.6f, 400, 420, true, false},
+        // the high-score page's headings and its last line; its rows follow below
+        {"intro.jpg", "level", 0.7f, 370, 30, false, false},
+        {"intro.jpg", "time", 0.7f, 470, 30, false, false},
+        {"intro.jpg", "score", 0.7f, 580, 30, false, false},
+        {"intro.jpg", "press any key to continue", 0.7f, 400, 400, true, false},
+        // the name entry and the victory screen
+        {"intro.jpg", "great score!!!", 1, 400, 100, true, false},
+        {"intro.jpg", "please enter your name", 1, 400, 135, true, false},
+        {"intro.jpg", "wwwwwwwwwwwwwwww", 1, 400, 190, true, false},
+        {"intro.jpg", "congratulations!", 1, 400, 100, true, false},
+        {"intro.jpg", "all eight levels completed", 1, 400, 150, true, false},
+        {"intro.jpg", "final score 999999", 1, 400, 230, true, false},
+        // the play screen: pause, game over, the counter column
+        {"back.jpg", "pause... press any key to continue", 1, 400, 10, true, false},
+        {"back.jpg", "game over", 1, 400, 20, true, false},
+        {"back.jpg", "score", 1, 732, 80, true, false},
+        {"back.jpg", "999999", 1, 732, 125, true, true},
+        {"back.jpg", "level", 1, 732, 180, true, false},
+        {"back.jpg", "8", 1, 732, 225, true, true},
+        {"back.jpg", "time", 1, 732, 280, true, false},
+        {"back.jpg", "9999", 1, 732, 325, true, true},
+        {"back.jpg", "left", 1, 732, 380, true, false},
+        {"back.jpg", "99", 1, 732, 425, true, true},
+        {"back.jpg", "explode", 1, 732, 480, true, false},
+        {"back.jpg", "time", 1, 732, 510, true, false},
+        {"back.jpg", "60", 1, 732, 555, true, true},
+        // the tutorial's lines
+        {"back.jpg", "tutorial mode. press escape to quit", 0.7f, 400, 545, true, false},
+        {"back.jpg", "the aim of the game is to remove as many squares as possible", 0.7f, 400, 10, true, false},
+        {"back.jpg", "to move the block you must press left or right cursor key", 0.7f, 400, 40, true, false},
+        {"back.jpg", "to drop the block you must press spacebar", 0.7f, 400, 10, true, false},
+        {"back.jpg", "to change the block's structure you must press up or down cursor key", 0.6f, 400, 10, true,
+         false},
+        {"back.jpg", "the countdown to the explosion starts when you create a figure", 0.6f, 400, 10, true, false},
+        {"back.jpg", "that consist of at least 2x2 squares of the same colour", 0.6f, 400, 40, true, false},
+        {"back.jpg", "the squares will explode after the countdown get to zero.", 0.7f, 400, 10, true, false},
+        {"back.jpg", "to get to the next level you must", 0.7f, 400, 10, true, false},
+        {"back.jpg", "cause specified amount of explosions.", 0.7f, 400, 40, true, false},
+    };
+    for (int row = 0; row < 10; ++row) {
+        const int y = 70 + 30 * row;
+        for (auto [text, x] : {std::pair{std::to_string(row + 1), 120}, {std::string(maker_address), 170},
+                               {std::string("8"), 420}, {std::string("9999"), 500}, {std::string("999999"), 600}})
+            places.push_back({"intro.jpg", text, 0.6f, x, y, false, false});
+    }
+    return places;
+}
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+
+// The text's line box, 3 pixels wider on each side, where the first and last letters' ink ends.
+Box text_box(const TextPlace &place, Font &font, int line_height)
+{
+    font.scale_x = font.scale_y = place.scale;
+    const int width = text_width(font, place.text);
+    const int left = place.centred ? place.x - width / 2 : place.x;
+    return {left - 3, place.y, left + width + 3, place.y + static_cast<int>(line_height * place.scale)};
+}
+
+// The luma that at least three pixels of the 3 x 3 neighbourhood of (x, y) reach: a lone star of
+// the sky, or two, do not count; a line or a shape does.
+float third_brightest_around(SDL_Surface *picture, int x, int y)
+{
+    float lumas[9];
+    int count = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            lumas[count++] =
+                pixel(picture, std::clamp(x + dx, 0, picture->w - 1), std::clamp(y + dy, 0, picture->h - 1)).luma();
+    std::nth_element(lumas, lumas + 2, lumas + 9, std::greater<float>());
+    return lumas[2];
+}
+
+// The brightest of those over the box: the sky with its stars stays below 0.2, the decorations
+// (blocks, the title, the panel's edges) reach 0.3 and more.
+float brightest_patch(SDL_Surface *picture, const Box &box)
+{
+    float brightest = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, picture->h); ++y)
+        for (int x = std::max(box.left, 0); x < std::min(box.right, picture->w); ++x)
+            brightest = std::max(brightest, third_brightest_around(picture, x, y));
+    return brightest;
+}
+
+// The backgrounds leave every text's place clear: no block, title or panel edge under or touching it.
+TEST_F(Pictures, TextPlacesStayClearOfDecorations)
+{
+    static Font labels, numbers;
+    load_font_metrics(labels, "bobcat36.txt", 16);
+    load_font_metrics(numbers, "font1.txt", 12);
+    Surface label_sheet = load("bobcat36.png"), number_sheet = load("font1.png");
+    Surface back = load("back.jpg"), intro = load("intro.jpg");
+    ASSERT_TRUE(label_sheet && number_sheet && back && intro);
+    for (const TextPlace &place : text_places()) {
+        Font &font = place.numbers ? numbers : labels;
+        const Box box = text_box(place, font, (place.numbers ? number_sheet : label_sheet)->h);
+        SDL_Surface *picture = std::string(place.picture) == "back.jpg" ? back.get() : intro.get();
+        EXPECT_LT(brightest_patch(picture, box), 0.25f)
+            << place.picture << ": \"" << place.text << "\" at " << place.x << ", " << place.y
+            << " meets a decoration in x " << box.left << " to " << box.right << ", y " << box.top << " to "
+            << box.bottom;
+    }
 }
 
 TEST_F(Pictures, OutputIsTheSameOnEveryRun)
