@@ -215,7 +215,7 @@ static void paint_menu_blocks(Image &image)
 // The title's letters: their size in pixels and their baseline. The title sits between the pages'
 // lowest text (the credits' last line, down to y 446) and "version 1.2" (its line from y 525,
 // under the title's right half), with its glows kept dim over both.
-static constexpr int title_size = 78, title_baseline = 512;
+static constexpr int title_size = 80, title_baseline = 515;
 
 // The title: a cold gradient face with a dark edge, a wide violet glow and a tight bright one.
 static void paint_title(Image &image, const std::string &font_path)
