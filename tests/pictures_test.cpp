@@ -36,6 +36,13 @@ bool generate_into(const std::string &dir)
     return std::system(command.c_str()) == 0;
 }
 
+struct FontCase {
+    const char *metrics;
+    const char *image;
+    int space_width;
+};
+const FontCase font_cases[] = {{"font1.txt", "font1.png", 12}, {"bobcat36.txt", "bobcat36.png", 16}};
+
 // The pictures the build generated, or, when the build makes no media, one generator run shared
 // by every test of this program.
 class Pictures : public ::testing::Test {
@@ -64,6 +71,14 @@ protected:
         Surface surface(IMG_Load((dir + name).c_str()));
         EXPECT_TRUE(surface) << name << ": " << IMG_GetError();
         return surface;
+    }
+
+    // Reads the font's metrics into font, afresh, and loads its sheet.
+    static Surface load_font(const FontCase &font_case, Font &font)
+    {
+        font = Font{};
+        load_font_metrics(font, font_case.metrics, font_case.space_width);
+        return load(font_case.image);
     }
 
     static TempDir *scratch;
@@ -233,12 +248,6 @@ TEST_F(Pictures, GlowAndParticlesFallSmoothlyToNothing)
 const std::string required_characters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!':-/?()[\\]^_`";
 
-struct FontCase {
-    const char *metrics;
-    const char *image;
-    int space_width;
-};
-const FontCase font_cases[] = {{"font1.txt", "font1.png", 12}, {"bobcat36.txt", "bobcat36.png", 16}};
 
 // Each icon: square, clear at the corners, four opaque squares with the diagonal ones alike and
 // the neighbours told apart by colour.
@@ -270,9 +279,7 @@ TEST_F(Pictures, FontMetricsLoadAndCoverEveryCharacterWithInkedGlyphs)
     for (const FontCase &font_case : font_cases) {
         SCOPED_TRACE(font_case.metrics);
         static Font font;
-        font = Font{};
-        load_font_metrics(font, font_case.metrics, font_case.space_width);
-        Surface image = load(font_case.image);
+        Surface image = load_font(font_case, font);
         ASSERT_TRUE(image);
         EXPECT_LE(image->w, 2048);
         EXPECT_GE(font.glyph_count, static_cast<int>(required_characters.size()));
@@ -323,9 +330,7 @@ TEST_F(Pictures, EveryGlyphRectangleHasAClearBorderAndClearColumnsBesideIt)
     for (const FontCase &font_case : font_cases) {
         SCOPED_TRACE(font_case.metrics);
         static Font font;
-        font = Font{};
-        load_font_metrics(font, font_case.metrics, font_case.space_width);
-        Surface sheet = load(font_case.image);
+        Surface sheet = load_font(font_case, font);
         ASSERT_TRUE(sheet);
         ASSERT_GT(font.glyph_count, 0);
         for (int glyph = 0; glyph < font.glyph_count; ++glyph)
