@@ -11,12 +11,12 @@ static constexpr int column_centre = 732;
 // the column's widest label, "explode", spans x 673 to 792, too wide for edges of its own on both
 // sides. Its top stays below the tutorial's second line (y 40 to 69).
 static constexpr int panel_left = 656, panel_top = 76, panel_right = 816, panel_bottom = 616;
-// Tops of the counter values (in font1), whose digits fill rows 9 to 31 of their line, and the
+// Tops of the counter values (in font1), whose digits fill rows 9 to 32 of their line, and the
 // gaps between the counter groups.
 static constexpr int value_tops[] = {125, 225, 325, 425, 555};
 static constexpr int group_gaps[] = {172, 272, 372, 472};
 // The recessed slot behind each value: wide enough for a five-digit score, its middle on the digits.
-static constexpr float slot_half_width = 56, slot_half_height = 17, slot_middle = 20;
+static constexpr int slot_half_width = 56, slot_half_height = 17, slot_middle = 20;
 
 // Deep night sky: a vertical gradient, drifting nebula and a few faint stars.
 static Image night_sky(Pixel top, Pixel bottom, Pixel nebula_a, Pixel nebula_b, float nebula_strength, int seed)
@@ -128,14 +128,13 @@ static void paint_divider(Image &image, int y, int left, int right, Pixel colour
 // The slot behind one counter value, its line's top at top.
 static void paint_value_slot(Image &image, int top)
 {
-    const float middle = top + slot_middle;
-    for (int y = static_cast<int>(middle - slot_half_height) - 1; y <= static_cast<int>(middle + slot_half_height); ++y)
-        for (int x = column_centre - static_cast<int>(slot_half_width) - 1;
-             x <= column_centre + static_cast<int>(slot_half_width); ++x) {
-            float d = rounded_box_distance(x + 0.5f, y + 0.5f, column_centre, middle, slot_half_width, slot_half_height,
-                                           8);
-            Pixel slot = mix(rgb(0x04040c), rgb(0x0c1024), (y - middle + slot_half_height) / (2 * slot_half_height));
-            paint_over(pixel_at(image, x, y), slot, coverage(d) * 0.85f);
+    const int middle = top + slot_middle;
+    for (int y = middle - slot_half_height - 1; y <= middle + slot_half_height; ++y)
+        for (int x = column_centre - slot_half_width - 1; x <= column_centre + slot_half_width; ++x) {
+            float d = rounded_box_distance(x + 0.5f, y + 0.5f, column_centre, middle, slot_half_width,
+                                           slot_half_height, 8);
+            float depth = (y - middle + slot_half_height) / (2.0f * slot_half_height);
+            paint_over(pixel_at(image, x, y), mix(rgb(0x04040c), rgb(0x0c1024), depth), coverage(d) * 0.85f);
             float rim = coverage(std::fabs(d) - 0.5f);
             add_light(pixel_at(image, x, y), rgb(0x4a5aa0), rim * (y > middle ? 0.35f : 0.12f));
         }
