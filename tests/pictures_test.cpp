@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include <utility>
 
 #include "core/files.h"
 #include "render/font.h"
@@ -32,6 +35,13 @@ bool generate_into(const std::string &dir)
     std::string command = std::string(BINARY_DIR) + "/tools/gen_pictures " + dir;
     return std::system(command.c_str()) == 0;
 }
+
+struct FontCase {
+    const char *metrics;
+    const char *image;
+    int space_width;
+};
+const FontCase font_cases[] = {{"font1.txt", "font1.png", 12}, {"bobcat36.txt", "bobcat36.png", 16}};
 
 // The pictures the build generated, or, when the build makes no media, one generator run shared
 // by every test of this program.
@@ -61,6 +71,14 @@ protected:
         Surface surface(IMG_Load((dir + name).c_str()));
         EXPECT_TRUE(surface) << name << ": " << IMG_GetError();
         return surface;
+    }
+
+    // Reads the font's metrics into font, afresh, and loads its sheet.
+    static Surface load_font(const FontCase &font_case, Font &font)
+    {
+        font = Font{};
+        load_font_metrics(font, font_case.metrics, font_case.space_width);
+        return load(font_case.image);
     }
 
     static TempDir *scratch;
@@ -122,7 +140,19 @@ TEST_F(Pictures, EveryPictureDecodesAtItsSize)
     }
 }
 
+// The largest colour distance from the floor on the outermost ring of the 32 x 32 frame at (x0, y0).
+float frame_ring_distance(SDL_Surface *sheet, int x0, int y0, Rgbaf floor)
+{
+    float largest = 0;
+    for (int k = 0; k < 32; ++k)
+        for (auto [x, y] : {std::pair{x0 + k, y0}, {x0 + k, y0 + 31}, {x0, y0 + k}, {x0 + 31, y0 + k}})
+            largest = std::max(largest, distance(pixel(sheet, x, y), floor));
+    return largest;
+}
+
 // Frame n of the square sheet lies at (32 (n mod 8), 32 (n / 8)); the rest of the sheet is empty floor.
+// Every frame's outermost ring is floor as well, so a square drawn scaled with linear filtering,
+// which samples one texel beyond its frame, picks up nothing of its neighbour's colour.
 TEST_F(Pictures, SquareSheetHoldsSixteenFramesInRowsOfEight)
 {
     Surface sheet = load("klocki.jpg");
@@ -131,7 +161,7 @@ TEST_F(Pictures, SquareSheetHoldsSixteenFramesInRowsOfEight)
     for (int code = 0; code < 16; ++code) {
         int x = (code % 8) * 32, y = (code / 8) * 32;
         EXPECT_GT(distance(mean_colour(sheet.get(), x + 4, y + 4, 24), floor), 0.2f) << "frame " << code;
-        EXPECT_LT(distance(pixel(sheet.get(), x, y), floor), 0.08f) << "corner of frame " << code;
+        EXPECT_LT(frame_ring_distance(sheet.get(), x, y, floor), 0.08f) << "border of frame " << code;
     }
     EXPECT_LT(distance(mean_colour(sheet.get(), 0, 64, 192), floor), 0.02f);
 }
@@ -218,11 +248,6 @@ TEST_F(Pictures, GlowAndParticlesFallSmoothlyToNothing)
 const std::string required_characters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!':-/?()[\\]^_`";
 
-struct FontCase {
-    const char *metrics;
-    const char *image;
-    int space_width;
-};
 
 // Each icon: square, clear at the corners, four opaque squares with the diagonal ones alike and
 // the neighbours told apart by colour.
@@ -251,12 +276,10 @@ TEST_F(Pictures, IconsShowABlockOfFourSquaresAtEverySize)
 
 TEST_F(Pictures, FontMetricsLoadAndCoverEveryCharacterWithInkedGlyphs)
 {
-    for (FontCase font_case : {FontCase{"font1.txt", "font1.png", 12}, FontCase{"bobcat36.txt", "bobcat36.png", 16}}) {
+    for (const FontCase &font_case : font_cases) {
         SCOPED_TRACE(font_case.metrics);
         static Font font;
-        font = Font{};
-        load_font_metrics(font, font_case.metrics, font_case.space_width);
-        Surface image = load(font_case.image);
+        Surface image = load_font(font_case, font);
         ASSERT_TRUE(image);
         EXPECT_LE(image->w, 2048);
         EXPECT_GE(font.glyph_count, static_cast<int>(required_characters.size()));
@@ -277,6 +300,44 @@ TEST_F(Pictures, FontMetricsLoadAndCoverEveryCharacterWithInkedGlyphs)
     }
 }
 
+// Alpha of a texel, or 0 beyond the sheet, where GL's clamped border is transparent too.
+float alpha_or_clear(SDL_Surface *surface, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+        return 0;
+    return pixel(surface, x, y).a;
+}
+
+// Largest alpha on the outermost ring of a glyph's rectangle and on the columns just beside it.
+float glyph_border_alpha(SDL_Surface *sheet, const GlyphRect &rect)
+{
+    const int right = rect.left + rect.width;
+    float border = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x : {rect.left - 1, rect.left, right - 1, right})
+            border = std::max(border, alpha_or_clear(sheet, x, y));
+    for (int x = rect.left; x < right; ++x)
+        for (int y : {rect.top, rect.bottom - 1})
+            border = std::max(border, alpha_or_clear(sheet, x, y));
+    return border;
+}
+
+// Drawn scaled with linear filtering, a glyph samples up to one texel beyond its rectangle: with
+// that column clear it picks up nothing of its neighbour, and with its own border clear its glow
+// and shadow end inside it instead of being cut at its edges.
+TEST_F(Pictures, EveryGlyphRectangleHasAClearBorderAndClearColumnsBesideIt)
+{
+    for (const FontCase &font_case : font_cases) {
+        SCOPED_TRACE(font_case.metrics);
+        static Font font;
+        Surface sheet = load_font(font_case, font);
+        ASSERT_TRUE(sheet);
+        ASSERT_GT(font.glyph_count, 0);
+        for (int glyph = 0; glyph < font.glyph_count; ++glyph)
+            EXPECT_EQ(glyph_border_alpha(sheet.get(), font.glyph_rects[glyph]), 0.0f) << "glyph " << glyph;
+    }
+}
+
 // The counter column is 124 pixels wide (x 670 to 794): its widest label and a six-digit score must fit.
 TEST_F(Pictures, FontsSuitTheLineHeightAndTheCounterColumn)
 {
@@ -290,6 +351,148 @@ TEST_F(Pictures, FontsSuitTheLineHeightAndTheCounterColumn)
     EXPECT_LE(text_width(labels, "explode"), 124);
     EXPECT_GE(text_width(labels, "explode"), 80);
     EXPECT_LE(text_width(numbers, "888888"), 124);
+}
+
+// A text the screens draw over a background: bobcat36 (font1 for the counters' values) at its scale,
+// centred on x or starting at x, its line's top at y.
+struct TextPlace {
+    const char *picture;
+    std::string text;
+    float scale;
+    int x;
+    int y;
+    bool centred;
+    bool numbers;
+};
+
+// Every text drawn over the two backgrounds, with the widest values it can show.
+std::vector<TextPlace> text_places()
+{
+    std::vector<TextPlace> places = {
+        // the main page, the options page and the version
+        {"intro.jpg", "new game", 1, 400, 40, true, false},
+        {"intro.jpg", "tutorial", 1, 400, 100, true, false},
+        {"intro.jpg", "options", 1, 400, 160, true, false},
+        {"intro.jpg", "high score", 1, 400, 220, true, false},
+        {"intro.jpg", "credits", 1, 400, 280, true, false},
+        {"intro.jpg", "exit", 1, 400, 340, true, false},
+        {"intro.jpg", "version 1.2", 0.7f, 440, 525, false, false},
+        {"intro.jpg", "fullscreen: false", 1, 220, 70, false, false},
+        {"intro.jpg", "music: off", 1, 220, 140, false, false},
+        {"intro.jpg", "sound effects: off", 1, 220, 210, false, false},
+        {"intro.jpg", "graphics effects: off", 1, 220, 280, false, false},
+        {"intro.jpg", "back", 1, 400, 370, true, false},
+        // the credits
+        {"intro.jpg", "all works were done by orvandel", 1, 400, 50, true, false},
+        {"intro.jpg", "developed in 2006 by brantel's games", 1, 400, 120, true, false},
+        {"intro.jpg", std::string("for more games visit ") + maker_address, 1, 400, 220, true, false},
+        {"intro.jpg", "if you like this game please support us. more details on our webpage", 0.6f, 400, 320, true,
+         false},
+        {"intro.jpg", "press any key to continue", 0.6f, 400, 420, true, false},
+        // the high-score page's headings and its last line; its rows follow below
+        {"intro.jpg", "level", 0.7f, 370, 30, false, false},
+        {"intro.jpg", "time", 0.7f, 470, 30, false, false},
+        {"intro.jpg", "score", 0.7f, 580, 30, false, false},
+        {"intro.jpg", "press any key to continue", 0.7f, 400, 400, true, false},
+        // the name entry and the victory screen
+        {"intro.jpg", "great score!!!", 1, 400, 100, true, false},
+        {"intro.jpg", "please enter your name", 1, 400, 135, true, false},
+        {"intro.jpg", "wwwwwwwwwwwwwwww", 1, 400, 190, true, false},
+        {"intro.jpg", "congratulations!", 1, 400, 100, true, false},
+        {"intro.jpg", "all eight levels completed", 1, 400, 150, true, false},
+        {"intro.jpg", "final score 999999", 1, 400, 230, true, false},
+        // the play screen: pause, game over, the counter column
+        {"back.jpg", "pause... press any key to continue", 1, 400, 10, true, false},
+        {"back.jpg", "game over", 1, 400, 20, true, false},
+        {"back.jpg", "score", 1, 732, 80, true, false},
+        {"back.jpg", "999999", 1, 732, 125, true, true},
+        {"back.jpg", "level", 1, 732, 180, true, false},
+        {"back.jpg", "8", 1, 732, 225, true, true},
+        {"back.jpg", "time", 1, 732, 280, true, false},
+        {"back.jpg", "9999", 1, 732, 325, true, true},
+        {"back.jpg", "left", 1, 732, 380, true, false},
+        {"back.jpg", "99", 1, 732, 425, true, true},
+        {"back.jpg", "explode", 1, 732, 480, true, false},
+        {"back.jpg", "time", 1, 732, 510, true, false},
+        {"back.jpg", "60", 1, 732, 555, true, true},
+        // the tutorial's lines
+        {"back.jpg", "tutorial mode. press escape to quit", 0.7f, 400, 545, true, false},
+        {"back.jpg", "the aim of the game is to remove as many squares as possible", 0.7f, 400, 10, true, false},
+        {"back.jpg", "to move the block you must press left or right cursor key", 0.7f, 400, 40, true, false},
+        {"back.jpg", "to drop the block you must press spacebar", 0.7f, 400, 10, true, false},
+        {"back.jpg", "to change the block's structure you must press up or down cursor key", 0.6f, 400, 10, true,
+         false},
+        {"back.jpg", "the countdown to the explosion starts when you create a figure", 0.6f, 400, 10, true, false},
+        {"back.jpg", "that consist of at least 2x2 squares of the same colour", 0.6f, 400, 40, true, false},
+        {"back.jpg", "the squares will explode after the countdown get to zero.", 0.7f, 400, 10, true, false},
+        {"back.jpg", "to get to the next level you must", 0.7f, 400, 10, true, false},
+        {"back.jpg", "cause specified amount of explosions.", 0.7f, 400, 40, true, false},
+    };
+    for (int row = 0; row < 10; ++row) {
+        const int y = 70 + 30 * row;
+        for (auto [text, x] : {std::pair{std::to_string(row + 1), 120}, {std::string(maker_address), 170},
+                               {std::string("8"), 420}, {std::string("9999"), 500}, {std::string("999999"), 600}})
+            places.push_back({"intro.jpg", text, 0.6f, x, y, false, false});
+    }
+    return places;
+}
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+
+// The text's line box, 3 pixels wider on each side, where the first and last letters' ink ends.
+Box text_box(const TextPlace &place, Font &font, int line_height)
+{
+    font.scale_x = font.scale_y = place.scale;
+    const int width = text_width(font, place.text);
+    const int left = place.centred ? place.x - width / 2 : place.x;
+    return {left - 3, place.y, left + width + 3, place.y + static_cast<int>(line_height * place.scale)};
+}
+
+// The luma that at least three pixels of the 3 x 3 neighbourhood of (x, y) reach: a lone star of
+// the sky, or two, do not count; a line or a shape does.
+float third_brightest_around(SDL_Surface *picture, int x, int y)
+{
+    float lumas[9];
+    int count = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            lumas[count++] =
+                pixel(picture, std::clamp(x + dx, 0, picture->w - 1), std::clamp(y + dy, 0, picture->h - 1)).luma();
+    std::nth_element(lumas, lumas + 2, lumas + 9, std::greater<float>());
+    return lumas[2];
+}
+
+// The brightest of those over the box: the sky with its stars stays below 0.2, the decorations
+// (blocks, the title, the panel's edges) reach 0.3 and more.
+float brightest_patch(SDL_Surface *picture, const Box &box)
+{
+    float brightest = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, picture->h); ++y)
+        for (int x = std::max(box.left, 0); x < std::min(box.right, picture->w); ++x)
+            brightest = std::max(brightest, third_brightest_around(picture, x, y));
+    return brightest;
+}
+
+// The backgrounds leave every text's place clear: no block, title or panel edge under or touching it.
+TEST_F(Pictures, TextPlacesStayClearOfDecorations)
+{
+    static Font labels, numbers;
+    load_font_metrics(labels, "bobcat36.txt", 16);
+    load_font_metrics(numbers, "font1.txt", 12);
+    Surface label_sheet = load("bobcat36.png"), number_sheet = load("font1.png");
+    Surface back = load("back.jpg"), intro = load("intro.jpg");
+    ASSERT_TRUE(label_sheet && number_sheet && back && intro);
+    for (const TextPlace &place : text_places()) {
+        Font &font = place.numbers ? numbers : labels;
+        const Box box = text_box(place, font, (place.numbers ? number_sheet : label_sheet)->h);
+        SDL_Surface *picture = std::string(place.picture) == "back.jpg" ? back.get() : intro.get();
+        EXPECT_LT(brightest_patch(picture, box), 0.25f)
+            << place.picture << ": \"" << place.text << "\" at " << place.x << ", " << place.y
+            << " meets a decoration in x " << box.left << " to " << box.right << ", y " << box.top << " to "
+            << box.bottom;
+    }
 }
 
 TEST_F(Pictures, OutputIsTheSameOnEveryRun)

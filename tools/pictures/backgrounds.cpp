@@ -6,10 +6,17 @@
 
 // Play-screen geometry: the well of 20 x 15 squares and the counter column centred on x = 732.
 static constexpr int well_left = 18, well_top = 102, well_width = 640, well_height = 480;
-static constexpr int panel_left = 670, panel_top = 64, panel_right = 794, panel_bottom = 590;
-// Tops of the counter values (in font1) and the gaps between the counter groups.
+static constexpr int column_centre = 732;
+// The counter panel lies under the well's frame and runs off the picture's right and bottom edges:
+// the column's widest label, "explode", spans x 673 to 792, too wide for edges of its own on both
+// sides. Its top stays below the tutorial's second line (y 40 to 69).
+static constexpr int panel_left = 656, panel_top = 76, panel_right = 816, panel_bottom = 616;
+// Tops of the counter values (in font1), whose digits fill rows 9 to 32 of their line, and the
+// gaps between the counter groups.
 static constexpr int value_tops[] = {125, 225, 325, 425, 555};
 static constexpr int group_gaps[] = {172, 272, 372, 472};
+// The recessed slot behind each value: wide enough for a five-digit score, its middle on the digits.
+static constexpr int slot_half_width = 56, slot_half_height = 17, slot_middle = 20;
 
 // Deep night sky: a vertical gradient, drifting nebula and a few faint stars.
 static Image night_sky(Pixel top, Pixel bottom, Pixel nebula_a, Pixel nebula_b, float nebula_strength, int seed)
@@ -118,43 +125,50 @@ static void paint_divider(Image &image, int y, int left, int right, Pixel colour
     }
 }
 
+// The slot behind one counter value, its line's top at top.
+static void paint_value_slot(Image &image, int top)
+{
+    const int middle = top + slot_middle;
+    for (int y = middle - slot_half_height - 1; y <= middle + slot_half_height; ++y)
+        for (int x = column_centre - slot_half_width - 1; x <= column_centre + slot_half_width; ++x) {
+            float d = rounded_box_distance(x + 0.5f, y + 0.5f, column_centre, middle, slot_half_width,
+                                           slot_half_height, 8);
+            float depth = (y - middle + slot_half_height) / (2.0f * slot_half_height);
+            paint_over(pixel_at(image, x, y), mix(rgb(0x04040c), rgb(0x0c1024), depth), coverage(d) * 0.85f);
+            float rim = coverage(std::fabs(d) - 0.5f);
+            add_light(pixel_at(image, x, y), rgb(0x4a5aa0), rim * (y > middle ? 0.35f : 0.12f));
+        }
+}
+
 // The glass panel behind the counters, with recessed slots behind the numbers.
 static void paint_counter_panel(Image &image)
 {
     const float cx = (panel_left + panel_right) * 0.5f, cy = (panel_top + panel_bottom) * 0.5f;
     const float hw = (panel_right - panel_left) * 0.5f, hh = (panel_bottom - panel_top) * 0.5f;
+    const float sheen_left = well_left + well_width;  // a soft sheen on the glass along the well's frame
     add_glow(image, box_outline(panel_left, panel_top, panel_right, panel_bottom, 12, 2), 9.0f, rgb(0x6a3cff), 0.7f);
-    for (int y = panel_top - 2; y < panel_bottom + 2; ++y)
-        for (int x = panel_left - 2; x < panel_right + 2; ++x) {
+    for (int y = panel_top - 2; y < image.height; ++y)
+        for (int x = panel_left - 2; x < image.width; ++x) {
             float d = rounded_box_distance(x + 0.5f, y + 0.5f, cx, cy, hw, hh, 12);
-            float t = (y - panel_top) / float(panel_bottom - panel_top);
+            float t = (y - panel_top) / float(image.height - panel_top);
             Pixel glass = mix(rgb(0x161a3c), rgb(0x0c0c22), t);
-            add_light(glass, rgb(0xffffff), 0.05f * (1.0f - smoothstep(0.0f, 0.25f, (x - panel_left) / (2 * hw))));
+            add_light(glass, rgb(0xffffff), 0.05f * (1.0f - smoothstep(0.0f, 32.0f, x - sheen_left)));
             paint_over(pixel_at(image, x, y), glass, coverage(d) * 0.9f);
         }
     add_mask_light(image, box_outline(panel_left, panel_top, panel_right, panel_bottom, 12, 1.2f), 0, 0,
                    rgb(0x9a8cff), 0.55f);
-    for (int top : value_tops) {
-        float scx = cx, scy = top + 20.0f;
-        for (int y = top - 4; y < top + 44; ++y)
-            for (int x = panel_left + 6; x < panel_right - 6; ++x) {
-                float d = rounded_box_distance(x + 0.5f, y + 0.5f, scx, scy, hw - 10, 20, 8);
-                Pixel slot = mix(rgb(0x04040c), rgb(0x0c1024), (y - top + 4) / 48.0f);
-                paint_over(pixel_at(image, x, y), slot, coverage(d) * 0.85f);
-                float rim = coverage(std::fabs(d) - 0.5f);
-                add_light(pixel_at(image, x, y), rgb(0x4a5aa0), rim * (y > scy ? 0.35f : 0.12f));
-            }
-    }
+    for (int top : value_tops)
+        paint_value_slot(image, top);
     for (int y : group_gaps)
-        paint_divider(image, y, panel_left + 8, panel_right - 8, rgb(0xa090ff), 0.55f);
+        paint_divider(image, y, column_centre - 54, column_centre + 54, rgb(0xa090ff), 0.55f);
 }
 
 Image make_play_background()
 {
     Image image = night_sky(rgb(0x0a0c26), rgb(0x120a26), rgb(0x1a4a78), rgb(0x5a1a6a), 0.38f, 3);
+    paint_counter_panel(image);
     paint_well_frame(image);
     paint_well_floor(image);
-    paint_counter_panel(image);
     return image;
 }
 
@@ -171,13 +185,13 @@ struct FallingBlock {
     float depth;  // 0 near, 1 far
 };
 
-// 2 x 2 blocks drifting down both sides of the menu, nearer ones larger and brighter.
-// They keep to the margins (x below 100 or above 700) above the title, where the menu
-// pages put their text.
+// 2 x 2 blocks drifting down both sides of the menu, nearer ones larger and brighter. They keep
+// to the margins, clear of the pages' texts, whose widest lines are the credits': x 80 to 721 at
+// y 220 to 262 and x 59 to 742 at y 320 to 345.
 static const FallingBlock menu_blocks[] = {
-    {40, 70, 22, 6, 0.9f},   {36, 240, 26, 3, 0.7f},  {30, 400, 34, 1, 0.35f}, {20, 150, 24, 4, 0.5f},
-    {70, 520, 20, 7, 0.95f}, {178, 560, 18, 5, 1.0f}, {712, 40, 34, 2, 0.35f}, {718, 210, 22, 8, 0.85f},
-    {706, 320, 26, 5, 0.6f}, {730, 450, 30, 1, 0.45f}, {662, 548, 18, 3, 1.0f}, {752, 150, 16, 7, 1.0f},
+    {40, 70, 22, 6, 0.9f},   {16, 232, 24, 3, 0.7f},  {30, 400, 34, 1, 0.35f}, {20, 150, 24, 4, 0.5f},
+    {70, 520, 20, 7, 0.95f}, {178, 560, 18, 5, 1.0f}, {712, 40, 34, 2, 0.35f}, {754, 214, 18, 8, 0.85f},
+    {712, 364, 24, 5, 0.6f}, {730, 450, 30, 1, 0.45f}, {662, 548, 18, 3, 1.0f}, {752, 150, 16, 7, 1.0f},
 };
 
 static void paint_menu_blocks(Image &image)
@@ -197,28 +211,35 @@ static void paint_menu_blocks(Image &image)
     }
 }
 
+// The title's letters: their size in pixels and their baseline. The title sits between the pages'
+// lowest text (the credits' last line, down to y 446) and "version 1.2" (its line from y 525,
+// under the title's right half), with its glows kept dim over both.
+static constexpr int title_size = 80, title_baseline = 515;
+
 // The title: a cold gradient face with a dark edge, a wide violet glow and a tight bright one.
 static void paint_title(Image &image, const std::string &font_path)
 {
-    TextMask title = text_mask(font_path, 112, "Kolvane", 40);
+    const float scale = title_size / 112.0f;  // the glows and the face were drawn for 112-pixel letters
+    TextMask title = text_mask(font_path, title_size, "Kolvane", 40);
     int left = 400 - title.mask.width / 2;
-    int top = 522 - title.baseline;
+    int top = title_baseline - title.baseline;
     Mask wide = title.mask;
-    blur_mask(wide, 16.0f);
+    blur_mask(wide, 16.0f * scale);
     add_mask_light(image, wide, left, top, rgb(0x7a40ff), 0.9f);
     Mask tight = title.mask;
-    blur_mask(tight, 3.5f);
+    blur_mask(tight, 3.5f * scale);
     add_mask_light(image, tight, left, top, rgb(0x40c8ff), 0.8f);
     Mask edge = title.mask;
     blur_mask(edge, 1.2f);
     paint_mask(image, edge, left, top, rgb(0x05030f), 0.9f);
-    const int cap_top = title.baseline - 82;
+    const float cap_height = 82 * scale;
+    const float cap_top = title.baseline - cap_height;
     for (int y = 0; y < title.mask.height; ++y)
         for (int x = 0; x < title.mask.width; ++x) {
-            float t = clamp01((y - cap_top) / 82.0f);
+            float t = clamp01((y - cap_top) / cap_height);
             Pixel face = mix(rgb(0xffffff), rgb(0x9ad8ff), smoothstep(0.0f, 0.55f, t));
             face = mix(face, rgb(0x8a5cff), smoothstep(0.55f, 1.0f, t));
-            if (std::abs(y - (cap_top + 38)) < 1)
+            if (std::fabs(y - (cap_top + 38 * scale)) < 1)
                 face = mix(face, rgb(0xffffff), 0.35f);
             int ix = left + x, iy = top + y;
             if (ix >= 0 && iy >= 0 && ix < image.width && iy < image.height)
@@ -226,13 +247,13 @@ static void paint_title(Image &image, const std::string &font_path)
         }
 }
 
-// Darkens a soft vertical band behind the centre column so the menu text stays readable.
+// Darkens a soft vertical band behind the centre column, down to the title, so the pages' text stays readable.
 static void calm_centre(Image &image)
 {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
             float across = (x - 400.0f) / 230.0f;
-            float down = smoothstep(420.0f, 380.0f, static_cast<float>(y));
+            float down = smoothstep(455.0f, 410.0f, static_cast<float>(y));
             Pixel &p = pixel_at(image, x, y);
             p = scaled(p, 1.0f - 0.45f * std::exp(-across * across * across * across) * down);
         }

@@ -20,6 +20,10 @@ const std::string font_characters = [] {
 // Widest texture many GL drivers accept; a font sheet is one row and must fit in it.
 static constexpr int max_sheet_width = 2048;
 
+// Fully transparent columns before each glyph rectangle and after the last. A glyph drawn scaled
+// with linear filtering samples one texel beyond its rectangle: that texel is always clear.
+static constexpr int glyph_gap = 1;
+
 struct FaceCloser {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
@@ -101,11 +105,31 @@ TextMask text_mask(const std::string &font_path, int pixel_size, const std::stri
     return result;
 }
 
+// The face must stay off the cell's outermost ring of pixels, which is kept clear: a glyph
+// reaching it would be cut.
+static void check_glyph_fits(FT_GlyphSlot slot, int origin, int baseline, const Mask &cell, char c)
+{
+    const int left = origin + slot->bitmap_left;
+    const int top = baseline - slot->bitmap_top;
+    const int right = left + static_cast<int>(slot->bitmap.width);
+    const int bottom = top + static_cast<int>(slot->bitmap.rows);
+    if (left < 1 || top < 1 || right > cell.width - 1 || bottom > cell.height - 1)
+        throw std::runtime_error(std::string("the glyph ") + c + " does not fit in its cell with a clear border");
+}
+
 struct SheetGlyph {
     int left;     // first column of its cell in the sheet
     int width;    // cell width
     int advance;  // pen advance
 };
+
+// 0 on the cell's outermost ring of pixels, rising to 1 two pixels in: the glow and the shadow
+// fade out inside the cell, so its border stays clear and nothing of them is cut at its edges.
+static float edge_fade(const Mask &shape, int x, int y)
+{
+    const int inset = std::min({x, y, shape.width - 1 - x, shape.height - 1 - y});
+    return smoothstep(0.0f, 2.0f, static_cast<float>(inset));
+}
 
 // Paints one glyph's coverage as a cell image: shadow, glow, then the gradient face.
 static Image paint_glyph_cell(const Mask &shape, const GlyphStyle &style, int face_top, int face_bottom)
@@ -118,9 +142,8 @@ static Image paint_glyph_cell(const Mask &shape, const GlyphStyle &style, int fa
     for (int y = 0; y < shape.height; ++y)
         for (int x = 0; x < shape.width; ++x) {
             Pixel &p = pixel_at(cell, x, y);
-            paint_over(p, Pixel{0, 0, 0, 1}, mask_value(shadow, x - 1, y - 2) * style.shadow_strength);
-            // The glow fades out before the cell's sides so that no hard edge shows.
-            float fade = smoothstep(0.0f, 2.0f, static_cast<float>(std::min(x, shape.width - 1 - x)));
+            const float fade = edge_fade(shape, x, y);
+            paint_over(p, Pixel{0, 0, 0, 1}, mask_value(shadow, x - 1, y - 2) * style.shadow_strength * fade);
             paint_over(p, style.glow, clamp01(mask_value(glow, x, y) * style.glow_strength) * fade);
             float t = clamp01(static_cast<float>(y - face_top) / static_cast<float>(face_bottom - face_top));
             paint_over(p, mix(style.face_top, style.face_bottom, t), mask_value(shape, x, y));
@@ -153,17 +176,18 @@ void write_font_sheet(const std::string &font_path, int pixel_size, const GlyphS
     const int cap_top = baseline - static_cast<int>(face->size->metrics.y_ppem) * 3 / 4;
     std::vector<SheetGlyph> glyphs;
     std::vector<Image> cells;
-    int sheet_width = 0;
+    int sheet_width = glyph_gap;
     for (char c : font_characters) {
         FT_GlyphSlot slot = render_glyph(face.get(), c);
         // The cell starts at the pen; a glyph reaching left of its pen is moved right to stay whole.
         int origin = style.pad_left + std::max(0, -slot->bitmap_left);
         int width = origin + slot->bitmap_left + static_cast<int>(slot->bitmap.width) + style.pad;
         Mask shape = make_mask(width, height);
+        check_glyph_fits(slot, origin, baseline, shape, c);
         stamp_glyph(shape, slot, origin, baseline);
         cells.push_back(paint_glyph_cell(shape, style, cap_top, baseline));
         glyphs.push_back({sheet_width, width, static_cast<int>(slot->advance.x >> 6)});
-        sheet_width += width;
+        sheet_width += width + glyph_gap;
     }
     if (sheet_width > max_sheet_width)
         throw std::runtime_error(png_path + ": the glyph row is " + std::to_string(sheet_width) +

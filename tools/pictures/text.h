@@ -28,5 +28,8 @@ struct GlyphStyle {
 };
 
 // Writes the one-row glyph sheet (PNG) and its metrics file (count, characters, advances, rectangles).
+// Each glyph rectangle is as tall as the sheet, has a clear outermost ring and a clear column on
+// either side, so that glyphs drawn at any scale with linear filtering are neither cut nor
+// touched by their neighbours.
 void write_font_sheet(const std::string &font_path, int pixel_size, const GlyphStyle &style,
                       const std::string &png_path, const std::string &metrics_path);
