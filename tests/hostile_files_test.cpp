@@ -51,19 +51,22 @@ long long address_space_in_use()
     return pages * sysconf(_SC_PAGESIZE);
 }
 
-constexpr long long memory_allowance = 256ll << 20;
+// What a reader may map beyond what its process has, and what it may touch. A stream reading
+// into a string that outgrows the first takes the failed allocation for a failed read, so the
+// second is what tells a reader that grew without end.
+constexpr long long address_space_allowance = 256ll << 20;
+constexpr long long resident_allowance_kb = 64 << 10;
 
-// Runs the reader in a child that SIGALRM ends after 3 s and that may map no more than 256 MB
-// beyond what it has (in a sanitizer build the sanitizer's reserved heap is not limited so,
-// but its resident peak still is checked). The reader returns whether what it read is what a
-// missing file gives.
+// Runs the reader in a child that SIGALRM ends after 3 s and whose address space is limited
+// (in a sanitizer build the sanitizer's reserved heap is not limited so, but its resident peak
+// still is checked). The reader returns whether what it read is what a missing file gives.
 Ended run_limited(const std::function<bool()> &reader)
 {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         alarm(3);
-        const rlim_t limit = static_cast<rlim_t>(address_space_in_use() + memory_allowance);
+        const rlim_t limit = static_cast<rlim_t>(address_space_in_use() + address_space_allowance);
         const rlimit space{limit, limit};
         setrlimit(RLIMIT_AS, &space);
         _exit(reader() ? 0 : 1);
@@ -76,7 +79,7 @@ Ended run_limited(const std::function<bool()> &reader)
         return Ended::out_of_memory;
     if (WIFSIGNALED(status))
         return WTERMSIG(status) == SIGALRM ? Ended::hung : Ended::out_of_memory;
-    if (used.ru_maxrss > before.ru_maxrss + memory_allowance / 1024)
+    if (used.ru_maxrss > before.ru_maxrss + resident_allowance_kb)
         return Ended::out_of_memory;
     return WEXITSTATUS(status) == 0 ? Ended::expected : Ended::otherwise;
 }
@@ -213,6 +216,8 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissingFiles)
         for (const Hostile &hostile : hostile_files) {
             SCOPED_TRACE(std::string(reader.name) + ", " + hostile.what);
             TempDir dir;
+            settings_path = dir.path + "opt.dat";
+            scores_path = dir.path + "dex.dll";
             mkdir((dir.path + "media").c_str(), 0700);
             const std::string path = dir.path + reader.file;
             hostile.make(path);
@@ -220,7 +225,7 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissingFiles)
             if (hostile.writer)
                 writer.fd = open(path.c_str(), O_RDWR);
             const Ended ended = run_limited(reader.read_as_missing);
-            EXPECT_EQ(ended, Ended::expected) << describe(ended);
+            EXPECT_STREQ(describe(ended), describe(Ended::expected));
         }
     }
 }
@@ -242,7 +247,7 @@ TEST(HostileFiles, LogThatIsNoRegularFileIsNoLog)
             log_stream << "Video initialize OK\n";
             return !log_stream.good();
         });
-        EXPECT_EQ(ended, Ended::expected) << describe(ended);
+        EXPECT_STREQ(describe(ended), describe(Ended::expected));
     }
 }
 
