@@ -103,7 +103,7 @@ void draw_save_failure(const char *text)
 {
     set_scale(0.6f);
     set_colour(failure_red);
-    draw_centred(bobcat36, text, 400, 450);
+    draw_centred(bobcat36, text, 400, 562);
     set_colour(white);
 }
 

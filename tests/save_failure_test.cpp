@@ -8,8 +8,8 @@ using SaveFailure = ScreenTest;
 
 namespace {
 
-// The failure line is drawn from y = 450 at scale 0.6: the block font makes it a bar 19 high.
-constexpr int failure_row = 460;
+// The failure line is drawn from y = 562 at scale 0.6: the block font makes it a bar 19 high.
+constexpr int failure_row = 572;
 
 // Pixels of the failure line's row drawn in its red: the block font's white times the colour.
 int red_pixels_in_failure_row()
