@@ -140,16 +140,7 @@ static int create_temporary(const std::string &path, std::string &temporary)
 
 static bool write_all(int fd, const std::string &text)
 {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
+    return move_all(text.size(), [&](std::size_t done) { return write(fd, text.data() + done, text.size() - done); });
 }
 
 // The new file takes the old one's mode and, as root, its owner and group: a root run used to

@@ -24,19 +24,26 @@ int open_regular_file(const std::string &path, int flags, struct stat &status)
     return fd;
 }
 
+bool move_all(std::size_t count, const std::function<ssize_t(std::size_t done)> &step)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t moved = step(done);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        done += static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
 // Fills bytes from offset on; false when the file ends first or a read fails.
 static bool read_at(int fd, std::int64_t offset, std::vector<unsigned char> &bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return move_all(bytes.size(), [&](std::size_t done) {
+        return pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    });
 }
 
 // The size bytes from offset of the open file, which is closed; allocated only once the file's

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,6 +26,11 @@ std::optional<std::vector<unsigned char>> read_file(const std::string &path, std
 // inside the file as it is (a negative offset, a size below 1, a range past its end).
 std::optional<std::vector<unsigned char>> read_file_range(const std::string &path, std::int64_t offset,
                                                          std::int64_t size);
+
+// Moves count bytes by calling step with the number done so far; step moves some of the rest
+// (a read, a write) and returns how many, 0 at the end of a file or -1 with errno set; one cut
+// short by a signal (EINTR) is tried again. False when an end or an error comes first.
+bool move_all(std::size_t count, const std::function<ssize_t(std::size_t done)> &step);
 
 // The text of read_file(path, bound) to read with stream extraction; when the file cannot be
 // read the stream starts failed, so every extraction fails as on a missing file.

@@ -277,45 +277,35 @@ TEST(SaveFiles, SaveFileThatIsALinkStaysOne)
     }
 }
 
+// The replaced file keeps its permissions and, after a save by root, its owner and group, so
+// the player whose file it is can still save it in their own later runs.
 TEST(SaveFiles, ReplacedFileKeepsItsPermissions)
 {
+    const bool root = geteuid() == 0;
     for (const SavedFile &file : saved_files) {
         SCOPED_TRACE(file.name);
         TempDir dir;
         file.path = dir.path + file.name;
         write_file(file.path, "old contents\n");
         chmod(file.path.c_str(), 0640);
+        if (root) {
+            ASSERT_EQ(chown(file.path.c_str(), 65534, 65534), 0);
+        }
         file.save();
         struct stat st;
         ASSERT_EQ(stat(file.path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
-        EXPECT_EQ(read_whole_file(file.path), new_text(file));
-    }
-}
-
-// Run as root, a save gives the new file the old one's owner and group, so the player whose
-// file it is can still save it in their own later runs.
-TEST(SaveFiles, SaveByRootKeepsThePlayersOwnership)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root may give a file to another owner";
-    for (const SavedFile &file : saved_files) {
-        SCOPED_TRACE(file.name);
-        TempDir dir;
-        file.path = dir.path + file.name;
-        write_file(file.path, "old contents\n");
-        ASSERT_EQ(chown(file.path.c_str(), 65534, 65534), 0);
-        file.save();
-        struct stat st;
-        ASSERT_EQ(stat(file.path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, 65534u);
-        EXPECT_EQ(st.st_gid, 65534u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
         EXPECT_EQ(read_whole_file(file.path), new_text(file));
     }
 }
 
 // A save killed before its rename leaves its temporary; the next save of the same file removes
-// every such temporary and touches no other name.
+// every such temporary and touches no other name. That save works, and clears the failure
+// an earlier save left.
 TEST(SaveFiles, TemporariesOfInterruptedSavesAreRemoved)
 {
     for (const SavedFile &file : saved_files) {
@@ -330,22 +320,12 @@ TEST(SaveFiles, TemporariesOfInterruptedSavesAreRemoved)
             write_file(dir.path + other, "cut short\n");
         for (const std::string &other : kept)
             write_file(dir.path + other, "not a temporary\n");
-        file.save();
-        std::sort(kept.begin(), kept.end());
-        EXPECT_EQ(names_in(dir.path), kept);
-        EXPECT_EQ(read_whole_file(file.path), new_text(file));
-    }
-}
-
-TEST(SaveFiles, SaveThatWorksClearsTheFailure)
-{
-    for (const SavedFile &file : saved_files) {
-        SCOPED_TRACE(file.name);
-        TempDir dir;
-        file.path = dir.path + file.name;
         file.failed = true;
         file.save();
         EXPECT_FALSE(file.failed);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(names_in(dir.path), kept);
+        EXPECT_EQ(read_whole_file(file.path), new_text(file));
     }
 }
 
