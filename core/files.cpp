@@ -1,16 +1,22 @@
 // The program directory, the settings file "opt.dat" and the high-score file "dex.dll".
 #include "core/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <vector>
+
+#include "core/log.h"
+#include "core/read_file.h"
 
 std::string program_dir;
 std::string settings_path;
@@ -20,6 +26,14 @@ const char *const maker_address = "www.example.com";
 
 Settings settings;
 HighScoreTable high_scores;
+
+bool settings_save_failed;
+bool scores_save_failed;
+bool sync_saves = true;
+
+// Far above what the game writes (48 and about 900 bytes), far below what would cost anything.
+constexpr std::size_t settings_file_bound = 4096;
+constexpr std::size_t scores_file_bound = 16384;
 
 // Both separators are recognised, so a Linux path and a Windows path give the same folder.
 std::string program_directory(const std::string &path)
@@ -67,16 +81,45 @@ static bool follow_links(std::string &path)
 // Whether a save may replace the file: it does not exist yet (the save creates it), or it is
 // a regular file that can be opened for writing. It is opened without truncating, so a file
 // that fails keeps its contents; without blocking, so a pipe cannot stall the game. old gets
-// the existing file's mode.
+// the existing file's owner and mode.
 static bool may_replace(const std::string &path, struct stat &old, bool &exists)
 {
-    exists = false;
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = open_regular_file(path, O_WRONLY | O_NOFOLLOW, old);
+    exists = fd >= 0;
     if (fd < 0)
         return errno == ENOENT;
-    exists = fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
     close(fd);
-    return exists;
+    return true;
+}
+
+// A save's temporary is the file's name, a dot and eight lowercase hex digits.
+static bool is_temporary_of(const std::string &name, const std::string &file_name)
+{
+    if (name.size() != file_name.size() + 9 || name.compare(0, file_name.size(), file_name) != 0
+        || name[file_name.size()] != '.')
+        return false;
+    for (std::size_t i = file_name.size() + 1; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])) && (name[i] < 'a' || name[i] > 'f'))
+            return false;
+    }
+    return true;
+}
+
+// Mended: a save cut short by a kill or a power cut left its temporary for ever; the next save
+// of the file removes every one of them. (A second copy of the game saving the same file at
+// that moment would lose its temporary, and that save fails and says so.)
+static void remove_stale_temporaries(const std::string &path)
+{
+    const std::string folder = folder_of(path);
+    DIR *listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return;
+    const std::string file_name = path.substr(folder.size());
+    while (const dirent *entry = readdir(listing)) {
+        if (is_temporary_of(entry->d_name, file_name))
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
 }
 
 // Creates a new file of its own beside path, under a random name: created exclusively, so it
@@ -97,21 +140,25 @@ static int create_temporary(const std::string &path, std::string &temporary)
 
 static bool write_all(int fd, const std::string &text)
 {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
+    return move_all(text.size(), [&](std::size_t done) { return write(fd, text.data() + done, text.size() - done); });
+}
+
+// The new file takes the old one's mode and, as root, its owner and group: a root run used to
+// leave the player a file of root's that their own saves could no longer replace.
+static bool keep_owner_and_mode(int fd, const struct stat &old)
+{
+    if (geteuid() == 0 && fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // An owner root cannot give (one a user namespace does not map) leaves the file root's,
+        // as before, and the save goes on.
     }
-    return true;
+    return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // The new entry of a renamed file reaches the disk with its folder.
 static void sync_folder(const std::string &folder)
 {
+    if (!sync_saves)
+        return;
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -126,32 +173,56 @@ static void sync_folder(const std::string &folder)
 // a power cut or a full disk leaves the old file or the new one, whole. A file that is a link
 // stays one: the file it leads to is replaced, beside itself. A file that cannot be opened
 // for writing (read-only, not a regular file) is left as it was, since the save is meant to
-// fail then, although a rename could replace it. Failure is silent.
-static void replace_file(const std::string &path, const std::string &text)
+// fail then, although a rename could replace it. False on failure, with errno set.
+// Mended: a file-size limit (ulimit -f) sent SIGXFSZ, which ended the game in the middle of
+// the save; the signal is ignored from the first save on, so the write fails with EFBIG.
+static bool replace_file(const std::string &path, const std::string &text)
 {
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string target = path;
     struct stat old;
     bool exists = false;
-    if (!follow_links(target) || !may_replace(target, old, exists))
-        return;
+    if (!follow_links(target)) {
+        errno = ELOOP;
+        return false;
+    }
+    if (!may_replace(target, old, exists))
+        return false;
+    remove_stale_temporaries(target);
     std::string temporary;
     const int fd = create_temporary(target, temporary);
     if (fd < 0)
-        return;
-    const bool written = write_all(fd, text) && (!exists || fchmod(fd, old.st_mode & 07777) == 0)
-        && fsync(fd) == 0;
+        return false;
+    const bool written = write_all(fd, text) && (!exists || keep_owner_and_mode(fd, old))
+        && (!sync_saves || fsync(fd) == 0);
+    const int write_error = errno;
     const bool closed = close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = written ? errno : write_error;
         unlink(temporary.c_str());
-        return;
+        errno = error;
+        return false;
     }
     sync_folder(folder_of(target));
+    return true;
+}
+
+// Mended: a save that failed was silent, and the table or the options shown stood as saved
+// until the next start lost them. A failure now gets a log line and its flag, which the page
+// the player sees next shows; a success clears the flag.
+static bool save_file(const std::string &path, const std::string &text)
+{
+    if (replace_file(path, text))
+        return true;
+    const int error = errno;
+    log_stream << "Unable to save " << path.substr(folder_of(path).size()) << " " << std::strerror(error) << "\n";
+    return false;
 }
 
 void load_settings(Settings &s)
 {
     s = Settings{0, 0, 0, 0};
-    std::ifstream in(settings_path);
+    std::istringstream in = read_text_file(settings_path, settings_file_bound);
     read_int(in, s.fullscreen);
     read_int(in, s.music_off);
     read_int(in, s.sound_off);
@@ -162,7 +233,7 @@ void save_settings(const Settings &s)
 {
     std::ostringstream text;
     text << s.fullscreen << '\n' << s.music_off << '\n' << s.sound_off << '\n' << s.effects_off << '\n';
-    replace_file(settings_path, text.str());
+    settings_save_failed = !save_file(settings_path, text.str());
 }
 
 // A name is stored as one whitespace-free word. Names the name entry can make with a
@@ -231,11 +302,13 @@ void load_high_scores(HighScoreTable &table)
 {
     for (int i = 0; i < 10; ++i)
         table.entries[i] = HighScoreEntry{maker_address, 1, 10, 300 - 10 * i};
-    std::ifstream in(scores_path);
+    std::istringstream in = read_text_file(scores_path, scores_file_bound);
     for (HighScoreEntry &entry : table.entries) {
         std::string word;
+        // Mended: a name was taken at any length, and one word of megabytes made the high-score
+        // page take seconds and gigabytes to draw; it is cut to what the name entry allows.
         if (in >> word)
-            entry.name = decode_name(word);
+            entry.name = decode_name(word).substr(0, longest_name);
         read_int(in, entry.level);
         read_int(in, entry.time);
         read_int(in, entry.score);
@@ -247,7 +320,7 @@ void save_high_scores(const HighScoreTable &table)
     std::ostringstream text;
     for (const HighScoreEntry &entry : table.entries)
         text << encode_name(entry.name) << ' ' << entry.level << ' ' << entry.time << ' ' << entry.score << '\n';
-    replace_file(scores_path, text.str());
+    scores_save_failed = !save_file(scores_path, text.str());
 }
 
 bool score_qualifies(const HighScoreTable &table, int score)

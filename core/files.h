@@ -1,6 +1,7 @@
 // The program directory, the settings file "opt.dat" and the high-score file "dex.dll".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Set once at start-up by program_directory; never changed afterwards.
@@ -32,6 +33,17 @@ struct HighScoreTable {
 // Read at start-up, written in place by the options page and the game-over screen.
 extern Settings settings;
 extern HighScoreTable high_scores;
+
+// The longest name the name entry makes; a longer one read from "dex.dll" is cut to it.
+constexpr std::size_t longest_name = 16;
+
+// Whether the last save of each file failed: set or cleared by every save, cleared by the
+// page that shows the failure once the player leaves it.
+extern bool settings_save_failed;
+extern bool scores_save_failed;
+// Whether a save waits until its file and folder reach the disk: true for the whole run of
+// the game; the fuzz targets switch it off, to try many more files a second.
+extern bool sync_saves;
 
 std::string program_directory(const std::string &path);
 void load_settings(Settings &s);

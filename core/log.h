@@ -6,8 +6,9 @@
 
 #include "core/files.h"
 
-// Opened once by open_log at start-up and kept for the whole run; a failed open
-// leaves the stream failed, so every later write is silently dropped.
+// Opened once by open_log at start-up and kept for the whole run; a failed open (also of a
+// file that is not a regular one) leaves the stream failed, so every later write is silently
+// dropped. Each piece written reaches the file at once.
 extern std::string log_path;
 extern std::ofstream log_stream;
 

@@ -1,10 +1,11 @@
 // Bitmap fonts: the metrics file, measuring, drawing and hit-testing one line of text.
 #include "render/font.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/read_file.h"
 #include "render/draw.h"
 
 // Reads the next integer into field only when the extraction succeeds, so a file that
@@ -15,6 +16,10 @@ static void read_int(std::istream &in, std::int32_t &field)
     if (in >> value)
         field = value;
 }
+
+// A file of 255 glyphs with long labels and numbers is a few tens of kilobytes; the game's own
+// are a few kilobytes.
+constexpr std::size_t metrics_file_bound = 1 << 16;
 
 static void skip_labels(std::istream &in, Font &font)
 {
@@ -56,7 +61,7 @@ static void read_glyph_rects(std::istream &in, Font &font, int count)
 void load_font_metrics(Font &font, const std::string &file_name, int space_width)
 {
     font.space_width = space_width;
-    std::ifstream in(program_dir + file_name);
+    std::istringstream in = read_text_file(program_dir + file_name, metrics_file_bound);
     font.scale_x = 1;
     font.scale_y = 1;
     skip_labels(in, font);

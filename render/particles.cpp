@@ -4,10 +4,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/read_file.h"
 #include "render/assets.h"
 #include "render/draw.h"
 #include "render/sprite.h"
@@ -27,6 +28,9 @@ static float base_plus_range(float base, float range)
     return range == 0 ? base : base + random_fraction(range);
 }
 
+// The 72 pairs of a definition take about a kilobyte in the game's own files.
+constexpr std::size_t definition_file_bound = 1 << 14;
+
 template <typename T>
 static void read_pair(std::istream &in, T &value)
 {
@@ -43,7 +47,7 @@ static void read_pairs(std::istream &in, T *values, int count)
 
 void load_particle_effect(ParticleEffect &effect, const std::string &file_name)
 {
-    std::ifstream in(program_dir + file_name);
+    std::istringstream in = read_text_file(program_dir + file_name, definition_file_bound);
     read_pair(in, effect.start_delay);
     read_pair(in, effect.duration);
     read_pair(in, effect.emission_rate);

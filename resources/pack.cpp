@@ -1,12 +1,17 @@
 // Resource packs: a text index (".def") of named byte ranges in a data file (".pak").
 #include "resources/pack.h"
 
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "core/files.h"
+#include "core/read_file.h"
 
 PackIndex gfx_pack;
 PackIndex msx_pack;
+
+// A full index of 1000 long names is a few hundred kilobytes; the game's own are far smaller.
+constexpr std::size_t index_file_bound = 1 << 20;
 
 // Extractions that fail leave their target as it was, so after a malformed or missing
 // index every remaining slot stays empty.
@@ -29,7 +34,7 @@ void load_pack_index(PackIndex &pack, const std::string &pak_file, const std::st
 {
     pack = PackIndex();
     pack.pak_file = pak_file;
-    std::ifstream in(program_dir + def_file);
+    std::istringstream in = read_text_file(program_dir + def_file, index_file_bound);
     for (int i = 0; i < pack_capacity; ++i) {
         read_entry(in, pack, i);
         if (pack.entry_names[i] == "end") {
@@ -54,22 +59,12 @@ int find_pack_entry(const PackIndex &pack, const std::string &name)
 
 // Mended: the entry is checked against the data file before anything is allocated, so a
 // negative size, an entry reaching past the end of the ".pak" or a short read gives an
-// empty buffer (the loader then fails and logs) instead of a huge or undefined one.
+// empty buffer (the loader then fails and logs) instead of a huge or undefined one. A ".pak"
+// that is not a regular file (a folder, a pipe, a device) gives nothing either.
 std::vector<unsigned char> read_pack_entry(const PackIndex &pack, int entry)
 {
     if (entry < 0 || entry >= pack_capacity)
         return {};
-    const std::int64_t offset = pack.entry_offsets[entry];
-    const std::int64_t size = pack.entry_sizes[entry];
-    std::ifstream in(program_dir + pack.pak_file, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::int64_t pak_size = static_cast<std::int64_t>(in.tellg());
-    if (!in || offset < 0 || size <= 0 || offset + size > pak_size)
-        return {};
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(offset);
-    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(size));
-    if (in.gcount() != static_cast<std::streamsize>(size))
-        return {};
-    return bytes;
+    return read_file_range(program_dir + pack.pak_file, pack.entry_offsets[entry], pack.entry_sizes[entry])
+        .value_or(std::vector<unsigned char>());
 }

@@ -12,11 +12,12 @@
 #include <climits>
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/files.h"
+#include "core/read_file.h"
 #include "resources/pack.h"
 
 SDL_Surface *(*jpeg_decoder)(SDL_RWops *stream) = IMG_LoadJPG_RW;
@@ -148,10 +149,30 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
     return {};
 }
 
+// Twice the widest texture the game ships: the font sheets, 1945 pixels wide, 2048 padded.
+constexpr unsigned largest_picture_side = 4096;
+
+static int power_of_two_at_least(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+// Mended: a side was held against GL's limit alone, and without the padding to a power of two,
+// so a JPEG of a few hundred bytes declaring 16383 x 16383 was decoded whole (seconds and more
+// than a gigabyte) and only then refused, and one of 8192 x 8192 was taken. Now a side may not
+// pass 4096, nor its padded texture GL's limit, and that is settled before any decoding.
+static bool side_fits(unsigned side, int max_side)
+{
+    return side <= largest_picture_side && power_of_two_at_least(static_cast<int>(side)) <= max_side;
+}
+
 static bool fits(const PictureHeader &header, int max_side)
 {
-    return header.format != PictureFormat::unknown && max_side > 0
-        && header.width <= static_cast<unsigned>(max_side) && header.height <= static_cast<unsigned>(max_side);
+    return header.format != PictureFormat::unknown && side_fits(header.width, max_side)
+        && side_fits(header.height, max_side);
 }
 
 // Mended: a picture reaches its decoder only when its decoder's own library has read its
@@ -173,10 +194,11 @@ static SDL_Surface *decode_bytes(const std::vector<unsigned char> &bytes, int ma
     return image;
 }
 
+// A loose picture is read as long as the file really is; one that is not a regular file (a
+// pipe, a device such as /dev/zero, a folder) gives nothing.
 static std::vector<unsigned char> read_loose_file(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return read_file(path, std::numeric_limits<std::size_t>::max()).value_or(std::vector<unsigned char>());
 }
 
 // A pack with entries answers every name; the loose file is used only when the pack is empty.
@@ -185,14 +207,6 @@ static SDL_Surface *decode_image(const std::string &folder, const std::string &n
     if (gfx_pack.entry_count == 0)
         return decode_bytes(read_loose_file(program_dir + folder + name), max_side);
     return decode_bytes(read_pack_entry(gfx_pack, find_pack_entry(gfx_pack, name)), max_side);
-}
-
-static int power_of_two_at_least(int n)
-{
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
 }
 
 // The image at the top-left of a zeroed (transparent black) RGBA surface of the given size.

@@ -33,7 +33,8 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size);
 extern SDL_Surface *(*jpeg_decoder)(SDL_RWops *stream);
 extern SDL_Surface *(*png_decoder)(SDL_RWops *stream);
 
-// A picture whose header cannot be read, or that is wider or taller than max_side, is refused
-// from its header, before decoding.
+// A picture whose header cannot be read, that is wider or taller than 4096, or whose texture
+// padded to powers of two would be wider or taller than max_side (GL's limit), is refused from
+// its header, before decoding.
 Picture decode_picture(const std::string &folder, const std::string &name, int max_side);
 void free_picture(Picture &picture);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "core/events.h"
+#include "core/files.h"
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/assets.h"
@@ -116,4 +117,8 @@ void main_page()
         running = 0;
     if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE])
         running = 0;
+    if (settings_save_failed)
+        draw_save_failure("the options could not be saved");
+    if (subscreen != "main")
+        settings_save_failed = false;
 }

@@ -17,6 +17,7 @@
 static const Colour value_hover{1, 1, 0, 1};
 static const Colour back_hover{1, 1, 0, 0.9f};
 static const Colour dim_white{1, 1, 1, 0.6f};
+static const Colour failure_red{1, 0.45f, 0.4f, 1};
 
 static void set_scale(float scale)
 {
@@ -98,6 +99,14 @@ void options_page()
         leave_options(keys);
 }
 
+void draw_save_failure(const char *text)
+{
+    set_scale(0.6f);
+    set_colour(failure_red);
+    draw_centred(bobcat36, text, 400, 562);
+    set_colour(white);
+}
+
 bool any_key_held()
 {
     Uint8 *keys = SDL_GetKeyState(nullptr);
@@ -157,5 +166,9 @@ void high_score_page()
 
     set_scale(0.7f);
     draw_centred(bobcat36, "press any key to continue", 400, 400);
+    if (scores_save_failed)
+        draw_save_failure("the high scores could not be saved");
     leave_test();
+    if (subscreen != "highscore")
+        scores_save_failed = false;
 }

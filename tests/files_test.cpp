@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/log.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -78,11 +79,13 @@ TEST(SettingsFile, UnwritableDirectoryIsSilentAndKeepsTheOldFile)
     EXPECT_EQ(read_whole_file(settings_path), "0\n0\n0\n0\n");
 }
 
-// The two saves, each writing contents of its own that differ from the defaults.
+// The two saves, each writing contents of its own that differ from the defaults, and the flag
+// that tells whether the last one failed.
 struct SavedFile {
     const char *name;
     std::string &path;
     void (*save)();
+    bool &failed;
 };
 
 void save_new_settings()
@@ -98,8 +101,8 @@ void save_new_scores()
     save_high_scores(table);
 }
 
-const SavedFile saved_files[] = {{"opt.dat", settings_path, save_new_settings},
-                                 {"dex.dll", scores_path, save_new_scores}};
+const SavedFile saved_files[] = {{"opt.dat", settings_path, save_new_settings, settings_save_failed},
+                                 {"dex.dll", scores_path, save_new_scores, scores_save_failed}};
 
 // What the save writes, taken from a save into a folder of its own.
 std::string new_text(const SavedFile &file)
@@ -139,22 +142,29 @@ void without_root()
         _exit(still_root);
 }
 
-// A file size limit of 4 bytes makes the write fail part-way, as a full disk does.
+// A file size limit of 4 bytes makes the write fail part-way, as a full disk does. SIGXFSZ
+// keeps its default action, which ends the process: the save must take it as a failed write.
 void disk_fills()
 {
-    signal(SIGXFSZ, SIG_IGN);
+    without_root();
     const rlimit limit{4, 4};
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// The save runs in a child process under the restriction; returns the child's exit status.
-int save_in_child(const SavedFile &file, void (*restrict_child)())
+// The exit status of a child whose save says it failed.
+constexpr int save_said_failed = 4;
+
+// The save runs in a child process under the restriction, logging into log_dir; returns the
+// child's exit status.
+int save_in_child(const SavedFile &file, void (*restrict_child)(), const std::string &log_dir)
 {
     const pid_t child = fork();
     if (child == 0) {
+        open_log(log_dir);
         restrict_child();
+        file.failed = false;
         file.save();
-        _exit(0);
+        _exit(file.failed ? save_said_failed : 0);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
@@ -164,34 +174,42 @@ int save_in_child(const SavedFile &file, void (*restrict_child)())
 
 // A read-only file is one the save cannot open for writing, so the save fails and the file
 // keeps its contents, although a rename could replace it; a save whose write fails keeps the
-// old file too. Neither leaves a temporary file behind. Where root cannot give up root (a
-// user namespace without "nobody"), the read-only case is skipped: root writes any file.
-TEST(SaveFiles, FailingSaveLeavesTheOldFileAsItWas)
+// old file too. Neither leaves a temporary file behind, and both say so, in the flag and in
+// the log (under the size limit the log line cannot be written whole either). Where root
+// cannot give up root (a user namespace without "nobody"), the cases are skipped: root
+// writes any file.
+TEST(SaveFiles, FailingSaveLeavesTheOldFileAsItWasAndSaysSo)
 {
-    const std::pair<const char *, void (*)()> failures[] = {{"read-only file", without_root},
-                                                           {"disk full", disk_fills}};
+    const struct {
+        const char *what;
+        void (*restrict_child)();
+        const char *error;  // in the log line; nullptr: not checked
+    } failures[] = {{"read-only file", without_root, "Permission denied"}, {"disk full", disk_fills, nullptr}};
     bool skipped = false;
     for (const SavedFile &file : saved_files) {
         for (const auto &failure : failures) {
-            SCOPED_TRACE(std::string(file.name) + ", " + failure.first);
-            TempDir dir;
+            SCOPED_TRACE(std::string(file.name) + ", " + failure.what);
+            TempDir dir, log_dir;
             chmod(dir.path.c_str(), 0777);
             file.path = dir.path + file.name;
             write_file(file.path, "old contents\n");
-            if (failure.second == without_root)
-                chmod(file.path.c_str(), 0444);
-            const int status = save_in_child(file, failure.second);
+            chmod(file.path.c_str(), failure.restrict_child == without_root ? 0444 : 0666);
+            const int status = save_in_child(file, failure.restrict_child, log_dir.path);
             if (status == still_root) {
                 skipped = true;
                 continue;
             }
-            EXPECT_EQ(status, 0);
+            EXPECT_EQ(status, save_said_failed);
             EXPECT_EQ(read_whole_file(file.path), "old contents\n");
             EXPECT_EQ(names_in(dir.path), std::vector<std::string>{file.name});
+            if (failure.error) {
+                EXPECT_EQ(read_whole_file(log_dir.path + "log.txt"),
+                          std::string("Unable to save ") + file.name + " " + failure.error + "\n");
+            }
         }
     }
     if (skipped)
-        GTEST_SKIP() << "running as root, and root could not give up root: the read-only case was not run";
+        GTEST_SKIP() << "running as root, and root could not give up root: the cases were not run";
 }
 
 // The save used to write through path + ".tmp": a link planted there made it overwrite the
@@ -259,18 +277,54 @@ TEST(SaveFiles, SaveFileThatIsALinkStaysOne)
     }
 }
 
+// The replaced file keeps its permissions and, after a save by root, its owner and group, so
+// the player whose file it is can still save it in their own later runs.
 TEST(SaveFiles, ReplacedFileKeepsItsPermissions)
 {
+    const bool root = geteuid() == 0;
     for (const SavedFile &file : saved_files) {
         SCOPED_TRACE(file.name);
         TempDir dir;
         file.path = dir.path + file.name;
         write_file(file.path, "old contents\n");
         chmod(file.path.c_str(), 0640);
+        if (root) {
+            ASSERT_EQ(chown(file.path.c_str(), 65534, 65534), 0);
+        }
         file.save();
         struct stat st;
         ASSERT_EQ(stat(file.path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+        EXPECT_EQ(read_whole_file(file.path), new_text(file));
+    }
+}
+
+// A save killed before its rename leaves its temporary; the next save of the same file removes
+// every such temporary and touches no other name. That save works, and clears the failure
+// an earlier save left.
+TEST(SaveFiles, TemporariesOfInterruptedSavesAreRemoved)
+{
+    for (const SavedFile &file : saved_files) {
+        SCOPED_TRACE(file.name);
+        TempDir dir;
+        file.path = dir.path + file.name;
+        const std::string name = file.name;
+        const std::vector<std::string> left = {name + ".0badf00d", name + ".12345678"};
+        std::vector<std::string> kept = {name + ".0BADF00D", name + ".1234567", name + ".123456789",
+                                         name + ".tmp", "other.0badf00d", name};
+        for (const std::string &other : left)
+            write_file(dir.path + other, "cut short\n");
+        for (const std::string &other : kept)
+            write_file(dir.path + other, "not a temporary\n");
+        file.failed = true;
+        file.save();
+        EXPECT_FALSE(file.failed);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(names_in(dir.path), kept);
         EXPECT_EQ(read_whole_file(file.path), new_text(file));
     }
 }
@@ -322,10 +376,10 @@ TEST(HighScoreFile, BadNumbersAndHugeWords)
     EXPECT_EQ(table.entries[0].score, 300);
     expect_default_entry(table.entries[1], 1);
 
-    // A one-megabyte word is a name like any other.
-    const std::string huge(1 << 20, 'w');
+    // A word of ten thousand characters is a name cut to the name entry's 16.
+    const std::string huge(10000, 'w');
     table = loaded_table((huge + " 4 5 6\n").c_str());
-    EXPECT_EQ(table.entries[0].name, huge);
+    EXPECT_EQ(table.entries[0].name, huge.substr(0, 16));
     EXPECT_EQ(table.entries[0].score, 6);
     expect_default_entry(table.entries[1], 1);
 
@@ -333,6 +387,22 @@ TEST(HighScoreFile, BadNumbersAndHugeWords)
     table = loaded_table("\x01\x02\xff \x80\x90 7 8");
     EXPECT_EQ(table.entries[0].name, "\x01\x02\xff");
     EXPECT_EQ(table.entries[0].level, 1);
+}
+
+// A name is cut to 16 characters once its escapes are undone.
+TEST(HighScoreFile, LongNamesAreCutToTheNameEntrysLength)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"sixteen_chars_ok", "sixteen_chars_ok"},
+        {"seventeen_chars_x", "seventeen_chars_"},
+        {"%20%20%20%20%20%20%20%20%20%20%20%20%20%20%20%20%20%20", std::string(16, ' ')},
+        {"a%20b%20c%20d%20e%20f%20g%20h%20i", "a b c d e f g h "},
+    };
+    for (const auto &[word, name] : cases) {
+        const HighScoreTable table = loaded_table((word + " 2 3 4\n").c_str());
+        EXPECT_EQ(table.entries[0].name, name) << word;
+        EXPECT_EQ(table.entries[0].score, 4) << word;
+    }
 }
 
 TEST(HighScoreFile, SurplusTextIsIgnored)

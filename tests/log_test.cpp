@@ -80,6 +80,21 @@ TEST(StartUpLog, FailedVideoIsLoggedAndSetUpGoesOn)
     EXPECT_NE(log.find("SDL audio initialize OK\nMix_open_audio 0\n"), std::string::npos) << log;
 }
 
+// Each line reaches the file as it is written, with no flush and no close: a crash or a kill
+// keeps every line written before it.
+TEST(StartUpLog, LinesReachTheFileAtOnce)
+{
+    TempDir dir;
+    open_log();
+    log_stream << "Texture " << "back.jpg" << " loading ok\n";
+    EXPECT_EQ(read_whole_file(dir.path + "log.txt"), "Texture back.jpg loading ok\n");
+    SDL_SetError("no audio here");
+    log_subsystem_start("audio", -1);
+    EXPECT_EQ(read_whole_file(dir.path + "log.txt"),
+              "Texture back.jpg loading ok\nUnable initialize SDL audio\nno audio here");
+    log_stream.close();
+}
+
 TEST(StartUpLog, UnopenableLogIsSilent)
 {
     program_dir = "/proc/kolvane-no-such-dir/";

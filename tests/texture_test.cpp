@@ -231,12 +231,23 @@ static std::string black_png(std::uint32_t width, std::uint32_t height)
     return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("IDAT", zlib) + png_chunk("IEND", "");
 }
 
-// One pixel over GL's limit on either side fails; at the limit the picture loads.
-TEST_F(TextureTest, ImageLargerThanGlAllowsFails)
+static std::uint32_t gl_limit()
 {
     GLint max_size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-    const std::uint32_t limit = static_cast<std::uint32_t>(max_size);
+    return static_cast<std::uint32_t>(max_size);
+}
+
+// The widest and tallest picture taken: 4096, or GL's limit (a power of two) where it is less.
+static std::uint32_t largest_side()
+{
+    return std::min<std::uint32_t>(4096, gl_limit());
+}
+
+// One pixel over the largest side on either side fails; at it the picture loads.
+TEST_F(TextureTest, ImageLargerThanGlAllowsFails)
+{
+    const std::uint32_t limit = largest_side();
     const struct {
         std::uint32_t width, height;
         bool loads;
@@ -364,13 +375,12 @@ static SDL_Surface *count_png(SDL_RWops *)
     return nullptr;
 }
 
-// A picture whose size cannot be read, or that is larger than GL takes, never reaches a
-// decoder, which would allocate a surface of the size its header claims; both fail alike.
+// A picture whose size cannot be read, or that is larger than the largest side, never reaches
+// a decoder, which would allocate a surface of the size its header claims; both fail alike.
+// So neither a picture of GL's own limit nor one of 8192 (within it, once padded) is decoded.
 TEST_F(TextureTest, OnlyPicturesWhoseHeaderFitsReachADecoder)
 {
-    GLint max_size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-    const std::uint32_t limit = static_cast<std::uint32_t>(max_size);
+    const std::uint32_t limit = largest_side();
     const struct {
         const char *what;
         std::string bytes;
@@ -379,6 +389,9 @@ TEST_F(TextureTest, OnlyPicturesWhoseHeaderFitsReachADecoder)
         {"JPEG at the limit", jpeg(frame(limit, 1)), 1, 0},
         {"JPEG one wider", jpeg(frame(limit + 1, 1)), 0, 0},
         {"JPEG one taller", jpeg(frame(1, limit + 1)), 0, 0},
+        {"JPEG of GL's limit", jpeg(frame(gl_limit(), gl_limit())), 0, 0},
+        {"JPEG of 8192 x 8192", jpeg(frame(8192, 8192)), 0, 0},
+        {"JPEG one less than GL's limit", jpeg(frame(gl_limit() - 1, 8193)), 0, 0},
         {"JPEG frame after stuffed bytes", hidden_frame, 0, 0},
         {"JPEG without a frame header", jpeg(app0 + tables), 0, 0},
         {"truncated JPEG", "\xFF\xD8" + app0 + tables.substr(0, 30), 0, 0},

@@ -1,5 +1,5 @@
-// Fuzzes the reader of "dex.dll": any bytes load, and the table saves and reads back exactly,
-// whatever names the file held.
+// Fuzzes the reader of "dex.dll": any bytes load, no name longer than the name entry makes,
+// and the table saves and reads back exactly, whatever names the file held.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,6 +9,13 @@
 static bool same(const HighScoreEntry &a, const HighScoreEntry &b)
 {
     return a.name == b.name && a.level == b.level && a.time == b.time && a.score == b.score;
+}
+
+// Saves here need not reach the disk, which lets many times more inputs through a second.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    sync_saves = false;
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -22,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int i = 0; i < 10; ++i) {
         if (!same(loaded.entries[i], again.entries[i]))
             fuzz_fail("the saved high-score table read back differently");
+        if (loaded.entries[i].name.size() > longest_name)
+            fuzz_fail("a name read longer than the name entry allows");
     }
     // Whatever was read, a new result still goes in at its place.
     const int score = loaded.entries[9].score;

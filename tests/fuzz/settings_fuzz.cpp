@@ -11,6 +11,13 @@ static bool same(const Settings &a, const Settings &b)
         && a.effects_off == b.effects_off;
 }
 
+// Saves here need not reach the disk, which lets many times more inputs through a second.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    sync_saves = false;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     write_input("opt.dat", data, size);
