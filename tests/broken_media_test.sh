@@ -84,6 +84,7 @@ play_and_quit() {  # play_and_quit DIR CASE
         game_pid=
         return
     fi
+    check_sdl_library
     click_at 400 58 2>/dev/null || true
     for key in Left space Right Up space Down; do
         xdotool keydown "$key" 2>/dev/null || true

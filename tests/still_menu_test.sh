@@ -29,11 +29,18 @@ find_game_window
 shot() {  # shot NAME: the game window's 800 x 600 pixels as they are on screen
     import -window root -crop "800x600+$left+$top" +repage "$work/$1.ppm"
 }
-find_window_on_screen() {  # where the game draws: at 0,0 in a window, centred in full screen
+# Where the game draws: the topmost viewable window of 800 x 600 pixels (xwininfo lists the
+# topmost first). The classic library draws in a child of its window, or of a window covering
+# the screen in full screen, where the picture is centred; libsdl1.2-compat in its own window.
+find_window_on_screen() {
     window=$(xdotool search --name '^Kolvane$' | head -1)
-    local geometry
-    geometry=$(xwininfo -root -tree | sed -nE 's/^ +0x[0-9a-f]+ \(has no name\): \(\) +800x600\+[0-9-]+\+[0-9-]+ +\+([0-9]+)\+([0-9]+)$/\1 \2/p' | head -1)
-    read -r left top <<<"$geometry"
+    local id
+    left= top=
+    for id in $(xwininfo -root -tree | awk '$0 ~ / 800x600\+/ { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        read -r left top < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+        break
+    done
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 # Pixels of two screenshots differing by more than the given share of the colour range.
@@ -54,14 +61,19 @@ toggle_full_screen() {  # options, the full-screen value, back: the window is ma
     click_on_screen 400 176
     click_on_screen 430 88
     click_on_screen 400 386
-    sleep 1
-    find_window_on_screen
 }
+# A fresh screenshot NAME compared with the still menu: shows_as NAME same_picture|same_menu.
+shows_as() { shot "$1"; "$2" still "$1"; }
+# The same after a window's re-making, which moves the place where the game draws.
+found_showing_menu() { find_window_on_screen && [[ -n "$left" ]] && shows_as "$1" same_menu; }
+# The menu once drawn and standing still: two screenshots in a row alike, "new game" in white.
+menu_stands_still() { shot before_still && shot still && same_picture before_still still && (($(white_in_row still 58) > 60)); }
+covered() { shot covered; (($(differing still covered) > 100000)); }
+hovered() { shot hover; (($(yellow_in_row hover 186) > 20)); }
 
 find_window_on_screen
 point_at 700 500
-sleep 1.5
-shot still
+soon menu_stands_still || true
 check "the menu shows once started: \"new game\" in white" test "$(white_in_row still 58)" -gt 60
 check "no item is yellow with the pointer beside them" test "$(yellow_in_row still 186)" -eq 0
 
@@ -69,46 +81,41 @@ check "no item is yellow with the pointer beside them" test "$(yellow_in_row sti
 
 xmessage -geometry 1000x700+0+0 "a window over the game" &
 cover_pid=$!
-sleep 1
-shot covered
-check "a window covers the menu" test "$(differing still covered)" -gt 100000
+check "a window covers the menu" soon covered
 kill "$cover_pid"
 wait "$cover_pid" 2>/dev/null || true
 cover_pid=
-sleep 0.5
-shot uncovered
-check "the uncovered menu shows whole again" same_picture still uncovered
+check "the uncovered menu shows whole again" soon shows_as uncovered same_picture
 
 # --- minimised and restored (unmapped and mapped, as a window manager does) ---------------
 
-sleep 1
+sleep 1  # a still spell, then one unmapped
 xdotool windowunmap "$window"
 sleep 1
 xdotool windowmap "$window"
-sleep 0.5
-shot restored
-check "the restored menu shows whole again" same_picture still restored
+check "the restored menu shows whole again" soon shows_as restored same_picture
 
 # --- a hover after a long still spell -------------------------------------------------------
 
 sleep 3
 point_at 400 176
-sleep 0.2
-shot hover
-check "the hovered item turns yellow at once" test "$(yellow_in_row hover 186)" -gt 20
+check "the hovered item turns yellow" soon hovered
 
 # --- full screen on and off -----------------------------------------------------------------
 
-toggle_full_screen
-shot full_screen
-check "the menu shows whole in full screen" same_menu still full_screen
-toggle_full_screen
-sleep 1
-shot windowed_again
-check "the menu shows whole in a window again" same_menu still windowed_again
+# libsdl1.2-compat asks the window manager for the whole screen and scales the picture to it;
+# this X server has no window manager, so the window keeps its size and shows a part of the
+# scaled picture, which cannot be judged here.
+if on_compat_sdl; then
+    echo "SKIPPED on libsdl1.2-compat: full screen on and off (no window manager to give it the screen)"
+else
+    toggle_full_screen
+    check "the menu shows whole in full screen" soon found_showing_menu full_screen
+    toggle_full_screen
+    check "the menu shows whole in a window again" soon found_showing_menu windowed_again
+fi
 
-# The main page reads Escape from SDL's keyboard state: the key is held for a few frames.
-press Escape
-check "Escape ends the program with exit code 0" test "$(wait_for_exit)" -eq 0
+# The main page reads Escape from SDL's keyboard state: the key is held until the game ends.
+check "Escape ends the program with exit code 0" holding_exits_with Escape 0
 
 finish_checks

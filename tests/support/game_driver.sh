@@ -1,23 +1,68 @@
 # Driving the real game under the X server of the test run with xdotool and reading its screen
 # from screenshots; sourced by the binary tests. The caller sets work (a scratch folder) and
 # starts the game itself, setting game_pid, then calls find_game_window.
+# The game runs on the classic SDL 1.2 library it links, or, when KOLVANE_SDL_LIBRARY_DIR names
+# a folder (the tests' NAME_compat runs), on the libSDL-1.2.so.0 there; every start proves which.
 
-# Ends the test when there is no display to play on, and skips it when the game directory
-# has no media; the game then runs with the dummy audio driver and no leak check of its own.
-prepare_game_test() {  # prepare_game_test GAME_DIR
-    local game_dir=$1
+# Ends the test when there is no display to play on, and chooses the SDL library; the game then
+# runs with the dummy audio driver and no leak check of its own.
+prepare_game_run() {
     if [[ -z "${DISPLAY:-}" ]]; then
         echo "no X display: run under xvfb-run" >&2
         exit 1
     fi
-    if [[ ! -s "$game_dir/gfx.def" || ! -s "$game_dir/msx.def" ]]; then
-        echo "SKIPPED: the game directory has no generated media (configured with KOLVANE_MEDIA=OFF)"
-        exit 0
-    fi
+    use_sdl_library
     export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
     # In a sanitizer build the game's own leak check at exit runs after the GL driver is unloaded,
     # where the driver's allocations can be neither named nor suppressed; the in-process tests check leaks.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+}
+# prepare_game_run, and skips the test when the game directory has no media.
+prepare_game_test() {  # prepare_game_test GAME_DIR
+    local game_dir=$1
+    prepare_game_run
+    if [[ ! -s "$game_dir/gfx.def" || ! -s "$game_dir/msx.def" ]]; then
+        echo "SKIPPED: the game directory has no generated media (configured with KOLVANE_MEDIA=OFF)"
+        exit 0
+    fi
+}
+
+# --- the SDL library --------------------------------------------------------------------
+
+sdl_library_dir=
+# The folder in KOLVANE_SDL_LIBRARY_DIR goes first on the loader's path, for the game and all it
+# starts. Without the library there the run is skipped (status 77), except in CI, which must
+# run on both libraries and fails.
+use_sdl_library() {
+    sdl_library_dir=${KOLVANE_SDL_LIBRARY_DIR:-}
+    [[ -z "$sdl_library_dir" ]] && return 0
+    if [[ ! -e "$sdl_library_dir/libSDL-1.2.so.0" ]]; then
+        echo "no libSDL-1.2.so.0 in $sdl_library_dir: scripts/test fetches libsdl1.2-compat there" >&2
+        [[ "${CI:-}" == true ]] && exit 1
+        echo "SKIPPED: the second SDL library is not there"
+        exit 77
+    fi
+    export LD_LIBRARY_PATH=$sdl_library_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+}
+on_compat_sdl() { [[ -n "$sdl_library_dir" ]]; }
+# The libSDL-1.2 file the run means to test, its links resolved: the one in the chosen folder,
+# or the one the loader gives the running game without that folder (the classic library).
+expected_sdl_file() {
+    if [[ -n "$sdl_library_dir" ]]; then
+        readlink -f "$sdl_library_dir/libSDL-1.2.so.0"
+    else
+        env -u LD_LIBRARY_PATH ldd "/proc/$game_pid/exe" | awk '$1 == "libSDL-1.2.so.0" { print $3 }' |
+            xargs -r readlink -f
+    fi
+}
+# The libSDL-1.2 files in the running game's memory map (the kernel names them resolved).
+mapped_sdl_files() { awk '$6 ~ /\/libSDL-1\.2\.so/ { print $6 }' "/proc/$game_pid/maps" 2>/dev/null | sort -u; }
+runs_on() { [[ -n "$1" && "$(mapped_sdl_files)" == "$1" ]]; }
+check_sdl_library() {  # the game just started maps the expected library and no other
+    local expected
+    expected=$(expected_sdl_file)
+    check "the game runs on ${expected:-the expected SDL library} (mapped: $(mapped_sdl_files | xargs))" \
+        runs_on "$expected"
 }
 
 failures=0
@@ -43,21 +88,18 @@ finish_checks() {
 
 game_pid=
 window=
-find_game_window() {  # waits up to 10 s for the window of the game just started and focuses it
-    window=
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^Kolvane$' 2>/dev/null | head -1 || true)
-        [[ -n "$window" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$window" ]] || { echo "the game window never appeared" >&2; exit 1; }
+# Waits up to 20 s for the window of the game just started, focuses it, and checks its library.
+find_game_window() {
+    soon find_kolvane_window || { echo "the game window never appeared" >&2; exit 1; }
     xdotool windowfocus --sync "$window" 2>/dev/null || true
+    check_sdl_library
     sleep 0.5
 }
-find_window_again() {  # the window is new after a re-creation
-    window=$(xdotool search --name '^Kolvane$' | head -1)
+find_window_again() {  # the window is new after a re-creation: waits up to 20 s for it, focuses it
+    soon find_kolvane_window || true
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
+find_kolvane_window() { window=$(xdotool search --name '^Kolvane$' 2>/dev/null | head -1 || true); [[ -n "$window" ]]; }
 stop_game() {  # the game left running when a test ends
     if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
         kill "$game_pid"
@@ -73,36 +115,57 @@ click_at() {
     xdotool click 1
     sleep 0.4
 }
-wait_for_exit() {  # waits up to 10 s for the game to end; prints its exit code
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    local code=0
-    wait "$game_pid" || code=$?
-    game_pid=
-    echo "$code"
+holding_exits_with() {  # holding_exits_with KEY CODE: the key held until the game ends, 20 s at most
+    xdotool keydown "$1"
+    local status=0
+    exits_with "$2" || status=$?
+    xdotool keyup "$1"
+    return "$status"
 }
-# Tries the command until it succeeds, for 5 s at most: a loaded machine draws and saves late.
-soon() {
-    local end=$((SECONDS + 5))
+exit_code=
+# Waits up to 20 s for the game to end; sets exit_code (empty while the game runs on) and prints
+# it. Call it in the test's own shell, as exits_with does: in a command substitution the test's
+# shell may reap the game while the subshell waits, and the subshell then cannot learn the code.
+wait_for_exit() {
+    exit_code=
+    if soon game_ended; then
+        exit_code=0
+        wait "$game_pid" || exit_code=$?
+        game_pid=
+    fi
+    echo "$exit_code"
+}
+game_ended() { [[ ! -e "/proc/$game_pid" || "$(cat "/proc/$game_pid/stat" 2>/dev/null)" == *") Z "* ]]; }
+exits_with() {  # exits_with CODE: the game ends within 20 s with that exit code
+    wait_for_exit > /dev/null
+    [[ "$exit_code" == "$1" ]] || { echo "the game's exit code: ${exit_code:-none, it runs on}" >&2; return 1; }
+}
+# Tries the command until it succeeds, for the seconds given at most.
+within() {  # within SECONDS COMMAND...
+    local end=$((SECONDS + $1))
+    shift
     until "$@"; do
         ((SECONDS < end)) || return 1
         sleep 0.2
     done
 }
+# The game's waits: for 20 s at most, as a loaded machine runs the game several times slower.
+soon() { within 20 "$@"; }
 shows() { take_shot && "$@"; }  # the condition on a fresh screenshot, as in: soon shows menu_shown
-# Drops a block every second until the name entry shows (at most 40 blocks); says whether it did.
+# Drops each block as soon as it has left the top row, where the space bar does nothing, then
+# waits for the next one there, until the name entry shows (at most 40 blocks); says whether it did.
 play_until_name_entry() {
+    soon shows play_shown || return 1
     for _ in $(seq 40); do
-        sleep 1.05
+        soon shows name_entry_or_top_row_empty || return 1
+        name_entry_shown && return 0
         press space 0.3
-        sleep 0.3
-        take_shot
-        if name_entry_shown; then return 0; fi
+        soon shows name_entry_or_block_at_top || return 1
     done
     return 1
 }
+name_entry_or_top_row_empty() { name_entry_shown || top_row_empty; }
+name_entry_or_block_at_top() { name_entry_shown || ! top_row_empty; }
 # A high-score table in which every entry scores -1, so any finished game earns a place.
 losing_table() {
     for _ in $(seq 10); do echo "a 1 10 -1"; done
@@ -123,7 +186,31 @@ bright_in_row() {
     convert "$shot" -crop "$(($3 - $2 + 1))x1+$2+$1" +repage -colorspace gray -threshold "${4:-70}%" \
         -format '%[fx:int(mean*w+0.5)]' info:
 }
+# The mean grey level (0..255) of every cell of the well, one "column row level" line each.
+well_levels() {
+    convert "$shot" -crop 640x480+18+102 +repage -colorspace gray -scale '20x15!' -depth 8 txt:- |
+        sed -nE 's/^([0-9]+),([0-9]+): \( *([0-9.]+).*/\1 \2 \3/p'
+}
+# A cell holding a square averages above 60; an empty one stays below 50, even under the glow
+# around the block or the tutorial's header. A landed block whose four squares share a colour
+# is marked and drawn at 70 % over the well, which takes the level's dark colour down to about
+# 55: a landed square is told by standing 30 above the darkest cell of its row, which is empty.
+tile_shown() {
+    well_levels | awk -v c="$1" -v r="$2" '
+        $2 == r && (darkest == "" || $3 < darkest) { darkest = $3 }
+        $1 == c && $2 == r { level = $3 }
+        END { exit !(level != "" && level > darkest + 30) }'
+}
+# The leftmost column with a square in one of the rows given, or 99.
+leftmost_tile() {
+    well_levels | awk -v rows="$*" '
+        BEGIN { n = split(rows, list, " "); for (i = 1; i <= n; i++) wanted[list[i]] = 1; min = 99 }
+        ($2 in wanted) && $3 > 60 && $1 < min { min = $1 }
+        END { print min }'
+}
+top_row_empty() { (($(leftmost_tile 0) == 99)); }
 menu_shown() { (($(bright_in_row 58 320 480) > 60)); }           # "new game" at y = 40
+play_shown() { (($(bright_in_row 95 690 775) > 30)); }          # "score" at y = 80, x = 732
 name_entry_shown() { (($(bright_in_row 150 300 500) > 60)); }   # "please enter your name"
 # Names on the high-score page start at x = 170: "a" ends before x = 190, "tester" reaches past x = 230.
 first_high_score_is_tester() { (($(bright_in_row 80 190 240) > 10)); }
