@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "core/events.h"
+#include "core/input.h"
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/assets.h"
@@ -55,7 +55,7 @@ static void draw_pointer_glow()
 void menu_screen()
 {
     take_menu_event();
-    if (SDL_GetKeyState(nullptr)[SDLK_BACKQUOTE])
+    if (key_held(SDLK_BACKQUOTE))
         iconify_requested = 1;
 
     set_blend(Blend::normal);
@@ -114,6 +114,6 @@ void main_page()
         subscreen = "credits";
     if (centred_item("exit", 340, item_hover))
         running = 0;
-    if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE])
+    if (key_held(SDLK_ESCAPE))
         running = 0;
 }

@@ -4,5 +4,5 @@
 void options_page();
 void credits_page();
 void high_score_page();
-// Forgets every held key with a code 0..253 and returns whether any was held.
+// Whether any key with a code 0..253, or any pad input, is held.
 bool any_key_held();
