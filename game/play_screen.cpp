@@ -99,9 +99,10 @@ static void draw_pause_message()
 static void pause_branch()
 {
     draw_pause_message();
-    forget_taps();
     SDL_Event event;
-    if (!take_event(event))
+    const bool taken = take_event(event);
+    forget_taps();
+    if (!taken)
         return;
     if (event.type == SDL_KEYUP)
         pause_state = 2;
