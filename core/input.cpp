@@ -29,12 +29,14 @@ struct QueuedEvent {
 // Each input as its events left it. down: pressed and not yet released. owned: held (or
 // queued as pressed) when the current page began, so it belongs to an earlier page until its
 // release. tapped: pressed since the last forget_taps. seen_down: the last of its events
-// that a screen took was a press. All cleared by reset_input.
+// that a screen took was a press. frames_up: frames for which SDL has reported an owned key
+// up. All cleared by reset_input.
 struct InputState {
     bool down[input_count];
     bool owned[input_count];
     bool tapped[input_count];
     bool seen_down[input_count];
+    int frames_up[SDLK_LAST];
 };
 static InputState inputs{};
 static std::deque<QueuedEvent> queue;
@@ -309,10 +311,28 @@ static void gather()
         take_in(event);
 }
 
+// A new window starts SDL's keyboard afresh: a release that came meanwhile is lost, and SDL
+// reports the key up without an event. A key held through it comes back as held (classic SDL)
+// or as a press within the keyboard's repeat delay (sdl12-compat), so an owned key reported up
+// for a second has been released: waiting longer would swallow its next press.
+constexpr int lost_release_frames = 60;
+
+static void let_go_of_lost_releases()
+{
+    const Uint8 *sdl_keys = SDL_GetKeyState(nullptr);
+    for (int key = 0; key < SDLK_LAST; ++key) {
+        const bool in_doubt = inputs.owned[key] && inputs.down[key] && sdl_keys[key] == 0;
+        inputs.frames_up[key] = in_doubt ? inputs.frames_up[key] + 1 : 0;
+        if (inputs.frames_up[key] > lost_release_frames)
+            inputs.down[key] = inputs.owned[key] = false;
+    }
+}
+
 void begin_input_frame()
 {
     SDL_PumpEvents();
     gather();
+    let_go_of_lost_releases();
 }
 
 bool take_event(SDL_Event &event)

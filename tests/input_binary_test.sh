@@ -5,13 +5,14 @@
 # Arguments: the game directory, the build directory.
 set -euo pipefail
 
-game_dir=$1
 source "$(dirname "${BASH_SOURCE[0]}")/support/game_driver.sh"
-prepare_game_test "$game_dir"
-work=$(mktemp -d /tmp/kolvane-input-XXXXXX)
+prepare_game_test "$1"
+game_dir=$1 work=$(mktemp -d /tmp/kolvane-input-XXXXXX)
+# Keys this test holds are let go whatever way it ends.
 trap 'xdotool keyup Escape keyup a 2>/dev/null || true; stop_game; rm -rf "$work"' EXIT
 
 launch() {  # a fresh copy of the game directory with the high-score table given, started
+    stop_game
     rm -rf "$work/game" && cp -r "$game_dir" "$work/game"
     printf '%s' "$1" > "$work/game/dex.dll"
     "$work/game/kolvane" &
@@ -49,6 +50,8 @@ check "the menu shows after it" soon shows menu_shown
 leave_options_remaking_the_window 0.15
 check "Escape tapped while the window is made anew does not quit" running
 check "the menu shows after it" soon shows menu_shown
+# A release lost while the window was made anew is given up a second later.
+sleep 1
 press Escape
 check "a new Escape on the main page quits with exit code 0" test "$(wait_for_exit)" -eq 0
 
