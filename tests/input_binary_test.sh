@@ -38,18 +38,17 @@ leave_options_remaking_the_window() {
     sleep "$1"
     xdotool keyup Escape
     sleep 0.5
-    find_window_again
+    if running; then find_window_again; fi
 }
 
 # --- 1: Escape leaving the options page across a new window does not quit ---------------
 
-launch "$(unbeaten_table)"
-leave_options_remaking_the_window 1
-check "Escape held 1 s while the window is made anew does not quit" running
-check "the menu shows after it" soon shows menu_shown
-leave_options_remaking_the_window 0.15
-check "Escape tapped while the window is made anew does not quit" running
-check "the menu shows after it" soon shows menu_shown
+for hold in 1 0.15; do
+    launch "$(unbeaten_table)"
+    leave_options_remaking_the_window "$hold"
+    check "Escape held $hold s while the window is made anew does not quit" running
+    running && check "the menu shows after it" soon shows menu_shown
+done
 # A release lost while the window was made anew is given up a second later.
 sleep 1
 press Escape

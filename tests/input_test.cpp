@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/loop.h"
+#include "core/view.h"
 
 namespace {
 
@@ -126,6 +127,10 @@ const std::vector<Script> &scripts()
          [] { open_page("options"); },
          {{{}, {press(SDLK_ESCAPE)}, 1}, {{}, {}, 3}, {{}, {press(SDLK_ESCAPE)}, 3}, {{}, {release(SDLK_ESCAPE)}, 2}},
          {"intro", "main", 1}},
+        {"Escape's release lost with the new window: a press a second later quits",
+         [] { open_page("options"); },
+         {{{}, {press(SDLK_ESCAPE)}, 1}, {{}, {}, 62}, {{}, {press(SDLK_ESCAPE)}, 1}},
+         {"intro", "main", 0}},
         {"after its release a new Escape on the main page quits",
          [] { open_page("options"); },
          {{{}, {press(SDLK_ESCAPE)}, 1}, {{}, {release(SDLK_ESCAPE)}, 2}, {{}, {press(SDLK_ESCAPE)}, 1}},
@@ -190,6 +195,11 @@ const std::vector<Script> &scripts()
          {{{}, {motion(options_x, options_y)}, 1}, {{}, {button_down(button_a)}, 1}},
          {"intro", "options", 1}},
 
+        {"the pointer in a window twice the picture's size",
+         [] { open_page("main"); picture_view = fit_picture(1600, 1200); },
+         {{{}, {motion(2 * options_x, 2 * options_y)}, 1}, {{}, {press(SDLK_RETURN)}, 1}},
+         {"intro", "options", 1}},
+
         // 8: the pad's layouts, as SDL numbers an event device's buttons.
         {"Guide and the left-stick click of an 11-button pad do nothing in play",
          [] { play(0); },
@@ -248,6 +258,7 @@ TEST_F(Input, ScriptsEndWhereThePlayerMeantThem)
         SCOPED_TRACE(s.what);
         reset_input();
         set_pad_layout(s.pad_buttons, s.pad_axes, s.pad_hats);
+        picture_view = fit_picture(picture_width, picture_height);
         running = 1;
         pause_state = 0;
         victory_frames = 0;
@@ -270,4 +281,5 @@ TEST_F(Input, ScriptsEndWhereThePlayerMeantThem)
         EXPECT_TRUE(o.paused < 0 || (pause_state != 0) == (o.paused != 0)) << "pause_state " << pause_state;
         drain_events();
     }
+    picture_view = fit_picture(picture_width, picture_height);
 }
