@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/gamepad.h"
 #include "core/files.h"
+#include "core/input.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "core/user_files.h"
@@ -81,7 +81,7 @@ void start_up(const char *program_path)
 
 void run_frame()
 {
-    take_gamepad_events();
+    begin_input_frame();
     if (iconify_requested == 1) {
         pause_state = 1;
         iconify_requested = 0;

@@ -10,7 +10,7 @@ std::uint32_t ms_until_at(std::uint32_t deadline, std::uint32_t now);
 std::uint32_t ms_until(std::uint32_t deadline);
 
 void start_up(const char *program_path);
-// One pass of the frame loop without its wait: the gamepad's events, pause requests, the
+// One pass of the frame loop without its wait: the input's events, pause requests, the
 // screens with their drawing recorded, the frame presented (sent and swapped unless both
 // buffers already show it), the full-screen recovery.
 void run_frame();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/events.h"
+#include "core/input.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "game/rules.h"
@@ -94,12 +94,15 @@ static void draw_pause_message()
 
 // Mended on purpose: the pause used to look again at the type of the last event it had taken
 // when no new one was pending, so a stale key release could count twice. It now acts only on an
-// event taken in this frame; a release followed by a press still ends the pause.
+// event taken in this frame; a release followed by a press still ends the pause. Taps while
+// paused are the pause's own: the held keys do not take them afterwards.
 static void pause_branch()
 {
     draw_pause_message();
     SDL_Event event;
-    if (!take_event(event))
+    const bool taken = take_event(event);
+    forget_taps();
+    if (!taken)
         return;
     if (event.type == SDL_KEYUP)
         pause_state = 2;
@@ -130,15 +133,15 @@ static void take_play_event()
     }
 }
 
-// Escape's held entry is forgotten so that the main menu, whose own Escape quits, does not see it.
-static void leave_to_menu(Uint8 *keys)
+// Escape, still held, belongs to the play screen: the main menu, whose own Escape quits, does
+// not see it until it has been released.
+static void leave_to_menu()
 {
     fullscreen_changed = 0;
     screen = "intro";
     subscreen = "main";
     halt_music();
     play_music(menu_music);
-    keys[SDLK_ESCAPE] = 0;
 }
 
 static void drop_block()
@@ -147,21 +150,22 @@ static void drop_block()
     play_sound(falling_sound, 2, 0);
 }
 
-// Held keys act once every 4 frames; a half-landed block drops its other half at once.
-static void held_keys(const Uint8 *keys)
+// Held keys act once every 4 frames; a half-landed block drops its other half at once. A tap
+// between two of these frames counts as held at the next one.
+static void held_keys()
 {
-    if (keys[SDLK_p])
+    if (key_sampled(SDLK_p))
         pause_state = 1;
     game.key_repeat = 0;
     if (block.split != 0) {
         subscreen = "spada_klocek";
         return;
     }
-    if (keys[SDLK_LEFT])
+    if (key_sampled(SDLK_LEFT))
         shift_left();
-    if (keys[SDLK_RIGHT])
+    if (key_sampled(SDLK_RIGHT))
         shift_right();
-    if (keys[SDLK_SPACE] && block.row != 0)
+    if (key_sampled(SDLK_SPACE) && block.row != 0)
         drop_block();
 }
 
@@ -188,15 +192,19 @@ static bool running_branch()
     if (subscreen.empty())
         take_play_event();
 
-    Uint8 *keys = SDL_GetKeyState(nullptr);
-    if (keys[SDLK_BACKQUOTE])
+    if (key_held(SDLK_BACKQUOTE))
         iconify_requested = 1;
-    const bool left_for_menu = keys[SDLK_ESCAPE] != 0;
+    const bool left_for_menu = key_held(SDLK_ESCAPE);
     if (left_for_menu)
-        leave_to_menu(keys);
+        leave_to_menu();
 
-    if (game.key_repeat > 3 && play_mode.empty())
-        held_keys(keys);
+    // Taps count only at the held-key frame that follows them, also where (in the tutorial)
+    // the held keys are not read.
+    if (game.key_repeat > 3) {
+        if (play_mode.empty())
+            held_keys();
+        forget_taps();
+    }
     game.key_repeat += 1;
 
     draw_glow();

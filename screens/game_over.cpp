@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/events.h"
+#include "core/input.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "game/play_screen.h"
@@ -47,14 +47,14 @@ static const int picker_start = static_cast<int>(picker_letters.find('a'));
 static int picked = picker_start;
 static bool picker_shown = false;
 
-void step_picked_letter(int step)
+static void step_picked_letter(int step)
 {
     const int count = static_cast<int>(picker_letters.size());
     picked = (picked + step % count + count) % count;
     picker_shown = true;
 }
 
-char picked_letter()
+static char picked_letter()
 {
     return picker_letters[static_cast<std::size_t>(picked)];
 }
@@ -76,18 +76,8 @@ static void commit_name()
 // Characters come from key releases, one per release, by key code: the letters, the keys
 // [ \ ] ^ _ and backquote (91 to 96; 66 to 90 belong to no key) and the space bar. Shift
 // makes no capitals and digits add nothing.
-static void take_name_event()
+static void take_name_key(int code)
 {
-    SDL_Event event;
-    if (!take_event(event))
-        return;
-    if (event.type == SDL_QUIT) {
-        running = 0;
-        return;
-    }
-    if (event.type != SDL_KEYUP)
-        return;
-    const int code = event.key.keysym.sym;
     if ((code >= 66 && code <= 122) || code == SDLK_SPACE) {
         if (entered_name.size() < max_name_length)
             entered_name += static_cast<char>(code);
@@ -97,6 +87,38 @@ static void take_name_event()
     } else if (code == SDLK_RETURN) {
         commit_name();
     }
+}
+
+// The pad acts on its presses: up and down pick the letter shown after the name, right or A
+// add it, left or B delete the last letter, Start commits; Back does nothing here.
+static void take_name_pad_press(PadInput input)
+{
+    if (input == pad_up || input == pad_down) {
+        step_picked_letter(input == pad_up ? 1 : -1);
+    } else if (input == pad_a || input == pad_right) {
+        step_picked_letter(0);
+        take_name_key(picked_letter());
+    } else if (input == pad_left || input == pad_b) {
+        take_name_key(SDLK_BACKSPACE);
+    } else if (input == pad_start) {
+        take_name_key(SDLK_RETURN);
+    }
+}
+
+static void take_name_event()
+{
+    SDL_Event event;
+    if (!take_event(event))
+        return;
+    if (event.type == SDL_QUIT) {
+        running = 0;
+        return;
+    }
+    const PadInput pad_input = taken_pad_input();
+    if (pad_input != pad_none && event.type == SDL_KEYDOWN)
+        take_name_pad_press(pad_input);
+    else if (pad_input == pad_none && event.type == SDL_KEYUP)
+        take_name_key(event.key.keysym.sym);
 }
 
 // The name in yellow, centred; with the picker shown and room left, the picked letter follows
@@ -148,7 +170,7 @@ static void game_over_pause()
 
 static void iconify_on_backquote()
 {
-    if (SDL_GetKeyState(nullptr)[SDLK_BACKQUOTE])
+    if (key_held(SDLK_BACKQUOTE))
         iconify_requested = 1;
 }
 
@@ -174,44 +196,17 @@ static void end_victory()
 }
 
 // A key pressed once 60 frames have passed ends the screen early; earlier events are dropped,
-// so keys still pressed for the last moves of the game do not skip it. key is the pressed key.
-static bool key_ends_victory(SDLKey &key)
+// so keys still pressed for the last moves of the game do not skip it. The key, still held,
+// belongs to this screen: the name entry or the high-score page does not see it, nor its
+// release, until it has been released.
+static bool key_ends_victory()
 {
     SDL_Event event;
     if (!take_event(event))
         return false;
     if (event.type == SDL_QUIT)
         running = 0;
-    if (event.type != SDL_KEYDOWN || victory_frames <= victory_key_delay)
-        return false;
-    key = event.key.keysym.sym;
-    return true;
-}
-
-// Takes the first release of the key out of SDL's queue, keeping every other event in order.
-static void drop_queued_release(SDLKey key)
-{
-    constexpr int queue_capacity = 128;  // SDL 1.2 holds fewer events than this
-    SDL_Event events[queue_capacity];
-    const int count = SDL_PeepEvents(events, queue_capacity, SDL_GETEVENT, SDL_ALLEVENTS);
-    bool dropped = false;
-    for (int i = 0; i < count; ++i) {
-        if (!dropped && events[i].type == SDL_KEYUP && events[i].key.keysym.sym == key)
-            dropped = true;
-        else
-            SDL_PeepEvents(&events[i], 1, SDL_ADDEVENT, 0);
-    }
-}
-
-// Mended: the key that ends the screen ends there. It used to reach the next screen: its
-// release made the name entry add a character or commit an empty name at once, and its
-// held state made the high-score page leave on its first frame. Its state is cleared, so
-// SDL, which reports only changes of a key's state, never posts its release; a release
-// already queued (a quick tap) is taken out.
-static void forget_key(SDLKey key)
-{
-    SDL_GetKeyState(nullptr)[key] = 0;
-    drop_queued_release(key);
+    return event.type == SDL_KEYDOWN && victory_frames > victory_key_delay;
 }
 
 void victory_screen()
@@ -231,10 +226,7 @@ void victory_screen()
     draw_centred(bobcat36, "final score " + int_to_text(game.score), 400, 230);
     set_colour(white);
 
-    SDLKey key = SDLK_UNKNOWN;
-    const bool key_pressed = key_ends_victory(key);
-    if (key_pressed)
-        forget_key(key);
+    const bool key_pressed = key_ends_victory();
     if (key_pressed || victory_frames >= victory_length)
         end_victory();
     iconify_on_backquote();

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "core/events.h"
 #include "core/files.h"
+#include "core/input.h"
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/assets.h"
@@ -56,7 +56,7 @@ static void draw_pointer_glow()
 void menu_screen()
 {
     take_menu_event();
-    if (SDL_GetKeyState(nullptr)[SDLK_BACKQUOTE])
+    if (key_held(SDLK_BACKQUOTE))
         iconify_requested = 1;
 
     set_blend(Blend::normal);
@@ -115,7 +115,7 @@ void main_page()
         subscreen = "credits";
     if (centred_item("exit", 340, item_hover))
         running = 0;
-    if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE])
+    if (key_held(SDLK_ESCAPE))
         running = 0;
     if (settings_save_failed)
         draw_save_failure("the options could not be saved");

@@ -17,7 +17,8 @@ static std::string focus_page;
 static int focused_item = -1;
 // This frame's Up (-1) or Down (1), taken by the first page that draws items.
 static int focus_move = 0;
-// Whether this frame's click came from Return rather than from the mouse.
+// Whether this frame's click came from Return on the keyboard's focus rather than from the
+// mouse or from Return on the item under the mouse.
 static bool clicked_by_key = false;
 // The place of the next item drawn on the current page.
 static int next_item = 0;
@@ -44,10 +45,11 @@ void take_menu_key(SDLKey key)
         focus_move = -1;
     } else if (key == SDLK_DOWN) {
         focus_move = 1;
-    } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && focused_item >= 0) {
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        // Mended: Return used to act only on the keyboard's focus, so on an item the mouse
+        // highlighted, which looks the same, it did nothing. It now clicks what is highlighted.
         clicked = true;
-        clicked_by_key = true;
-        SDL_GetKeyState(nullptr)[key] = 0;
+        clicked_by_key = focused_item >= 0;
     }
 }
 

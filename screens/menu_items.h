@@ -16,9 +16,8 @@ extern bool clicked;
 // the one about to run is forgotten.
 void start_menu_frame();
 // A key pressed in the menus: Up and Down move the focus on the page drawn this frame (one
-// item per press, no repeat); Return or the keypad's Enter clicks the focused item and
-// forgets the key's held entry, so that a page it opens does not take it for a held key.
-// Without a focus Return does nothing.
+// item per press, no repeat); Return or the keypad's Enter clicks the highlighted item: the
+// focused one, or without a focus the one under the mouse.
 void take_menu_key(SDLKey key);
 // The mouse was used, a game starts: no item has the focus until the next Up or Down.
 void forget_focus();
@@ -31,7 +30,7 @@ void begin_items(std::string_view page, int count);
 // scale: measured there (which records its hover rectangle) and drawn, then the colour goes
 // back to opaque white. It is drawn in the hover colour when it has the keyboard focus, or,
 // while no item has it, when the mouse is strictly inside. Returns whether it was clicked this
-// frame (by the mouse while hovered, by Return while focused); the caller acts and consumes
+// frame (by the mouse while hovered, by Return while highlighted); the caller acts and consumes
 // the click where it must.
 bool item_at_pen(std::string_view text, const Colour &hover);
 // The same item centred on x = 400 at y.

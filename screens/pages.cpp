@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/input.h"
 #include "core/state.h"
 #include "render/assets.h"
 #include "render/draw.h"
@@ -58,10 +59,11 @@ static void toggle(int &flag)
 
 // Saves the switches and applies them: the audio options (which stop every effect), the menu
 // music from its beginning, and a new window with fresh textures when full screen changed.
-static void leave_options(Uint8 *keys)
+// Escape, still held, belongs to this page: the main page, from this frame on, does not see it
+// until it has been released.
+static void leave_options()
 {
     subscreen = "main";
-    keys[SDLK_ESCAPE] = 0;
     save_settings(settings);
     set_audio_options(settings.music_off, settings.sound_off, 38, 128);
     halt_music();
@@ -87,16 +89,16 @@ void options_page()
     if (option_row("graphics effects: ", 280, off_text(settings.effects_off)))
         toggle(settings.effects_off);
 
-    Uint8 *keys = SDL_GetKeyState(nullptr);
     set_colour(dim_white);
     set_scale(1.0f);
-    // "back" leaves the way Escape does: it marks Escape as held.
+    // "back" leaves the way Escape does.
+    bool leave = false;
     if (centred_item("back", 370, back_hover)) {
-        keys[SDLK_ESCAPE] = 1;
+        leave = true;
         clicked = false;
     }
-    if (keys[SDLK_ESCAPE])
-        leave_options(keys);
+    if (leave || key_held(SDLK_ESCAPE))
+        leave_options();
 }
 
 void draw_save_failure(const char *text)
@@ -107,21 +109,14 @@ void draw_save_failure(const char *text)
     set_colour(white);
 }
 
+// Any held key with a code up to 253, or any pad input, held. The page it leaves for does not
+// see the key until it has been released (Escape would quit the main page).
 bool any_key_held()
 {
-    Uint8 *keys = SDL_GetKeyState(nullptr);
-    bool held = false;
-    for (int code = 0; code <= 253; ++code) {
-        if (keys[code]) {
-            keys[code] = 0;
-            held = true;
-        }
-    }
-    return held;
+    return any_key_held_up_to(253);
 }
 
-// A click or any held key with a code up to 253 goes back to the main page. The key is
-// forgotten so that the main page, this frame or later, does not take it (Escape would quit).
+// A click or any held key goes back to the main page.
 static void leave_test()
 {
     const bool key_held = any_key_held();

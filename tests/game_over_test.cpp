@@ -204,24 +204,7 @@ TEST_F(Victory, FrameSixtyIsTooEarlyAndSixtyOneIsNot)
         push_key(SDL_KEYDOWN, SDLK_a);
         victory_screen();
         EXPECT_EQ(screen, frame == 61 ? "gameover" : "koniecgry") << "press on frame " << frame;
-    }
-}
-
-// A key as SDL reports it: SDL keeps each key's state and posts an event only when the state
-// changes, so the release of a key whose state a screen has cleared is never posted.
-static void press(SDLKey key)
-{
-    if (!key_state()[key]) {
-        key_state()[key] = 1;
-        push_key(SDL_KEYDOWN, key);
-    }
-}
-
-static void release(SDLKey key)
-{
-    if (key_state()[key]) {
-        key_state()[key] = 0;
-        push_key(SDL_KEYUP, key);
+        let_go(SDLK_a);
     }
 }
 
@@ -240,14 +223,14 @@ TEST_F(Victory, TheKeyThatSkipsItReachesNoLaterScreen)
                 const bool qualifies = game.score > high_scores.entries[9].score;
                 while (victory_frames < 60)
                     victory_screen();
-                press(key);
+                hold_key(key);
                 if (tapped)
-                    release(key);
+                    let_go(key);
                 run_frame();
                 ASSERT_EQ(victory_frames, 0) << "the press on frame 61 ends the screen";
                 for (int frame = 0; frame < 10; ++frame) {
-                    if (frame == 3)
-                        release(key);
+                    if (frame == 3 && !tapped)
+                        let_go(key);
                     run_frame();
                 }
                 EXPECT_EQ(screen, qualifies ? "gameover" : "intro");

@@ -87,7 +87,7 @@ TEST_F(Gamepad, HatLeftMovesTheBlockAsTheHeldArrowDoesUntilReleased)
     push_hat(SDL_HAT_LEFT);
     run_frames(4);
     EXPECT_EQ(block.column, 9);
-    EXPECT_EQ(key_state()[SDLK_LEFT], 1);
+    EXPECT_TRUE(key_held(SDLK_LEFT));
     run_frames(1);
     EXPECT_EQ(block.column, 8);
     run_frames(4);
@@ -95,7 +95,7 @@ TEST_F(Gamepad, HatLeftMovesTheBlockAsTheHeldArrowDoesUntilReleased)
     push_hat(SDL_HAT_CENTERED);
     run_frames(12);
     EXPECT_EQ(block.column, 7);
-    EXPECT_EQ(key_state()[SDLK_LEFT], 0);
+    EXPECT_FALSE(key_held(SDLK_LEFT));
 }
 
 // Up turns the colours one way (as the up arrow), B the other way (as the down arrow), once
@@ -126,18 +126,20 @@ TEST_F(Gamepad, ADropsTheBlock)
     push_button(button_a, true);
     run_frames(5);
     EXPECT_EQ(subscreen, "spada_klocek");
-    EXPECT_EQ(key_state()[SDLK_SPACE], 1);
+    EXPECT_TRUE(key_held(SDLK_SPACE));
     push_button(button_a, false);
     run_frame();
-    EXPECT_EQ(key_state()[SDLK_SPACE], 0);
+    EXPECT_FALSE(key_held(SDLK_SPACE));
 }
 
-// Start is 7 or 9: it pauses, and after its release a press resumes. Back is 6 or 8: Escape
-// back to the main page, which does not quit on it. Other buttons do nothing.
+// Start is 7 on a pad of 11 buttons and 9 on one of 13: it pauses, and after its release a
+// press resumes. Back is 6 or 8: Escape back to the main page, which does not quit on it.
+// Other buttons do nothing.
 TEST_F(Gamepad, StartPausesAndResumesAndBackReturnsToTheMenu)
 {
     for (int start : {button_start, 9}) {
         SCOPED_TRACE(start);
+        set_pad_layout(start == 9 ? 13 : 11, 6, 1);
         start_game("");
         push_button(start, true);
         run_frames(5);
@@ -153,6 +155,7 @@ TEST_F(Gamepad, StartPausesAndResumesAndBackReturnsToTheMenu)
     }
     for (int back : {button_back, 8}) {
         SCOPED_TRACE(back);
+        set_pad_layout(back == 8 ? 13 : 11, 6, 1);
         start_game("");
         push_button(back, true);
         run_frame();
@@ -249,7 +252,7 @@ TEST_F(Gamepad, NameIsSpelledWithTheLetterPickerAndCommittedWithStart)
 // between as it was; a swing across the middle lets go of one side and pushes the other.
 TEST_F(Gamepad, StickCountsAsPushedBeyondAThirdAndReleasedBelowASixth)
 {
-    subscreen = "credits";  // a page on which the arrows do nothing
+    subscreen = "options";  // a page on which left and right do nothing
     struct Case {
         int value;
         bool left, right;
@@ -261,10 +264,10 @@ TEST_F(Gamepad, StickCountsAsPushedBeyondAThirdAndReleasedBelowASixth)
     for (const Case &c : cases) {
         push_axis(0, c.value);
         run_frame();
-        EXPECT_EQ(key_state()[SDLK_LEFT], c.left) << c.value;
-        EXPECT_EQ(key_state()[SDLK_RIGHT], c.right) << c.value;
+        EXPECT_EQ(key_held(SDLK_LEFT), c.left) << c.value;
+        EXPECT_EQ(key_held(SDLK_RIGHT), c.right) << c.value;
     }
-    EXPECT_EQ(subscreen, "credits");
+    EXPECT_EQ(subscreen, "options");
 }
 
 // A ends the victory screen as a key does; its release comes in the name entry, where it adds
@@ -282,16 +285,16 @@ TEST_F(Gamepad, AEndsTheVictoryScreenAndItsReleaseLeavesTheNameEntryAlone)
     run_frames(3);
     EXPECT_EQ(screen, "gameover");
     EXPECT_EQ(entered_name, "");
-    EXPECT_EQ(key_state()[SDLK_RETURN], 0);
+    EXPECT_FALSE(key_held(SDLK_RETURN));
 }
 
-// Without the gamepad's pass (menu_screen alone) a joystick event waits in the queue and the
-// menu takes the key behind it.
+// A joystick event is the input layer's, also without a whole frame (menu_screen alone): the
+// menu takes the key behind it, and a button that does nothing leaves nothing for the screens.
 TEST_F(Gamepad, JoystickEventsDoNotTakeAScreensEvent)
 {
     push_button(3, true);
     push_key(SDL_KEYDOWN, SDLK_DOWN);
     menu_screen();
     EXPECT_TRUE(drawn_in(read_screen_pixel(400, 56), true)) << "\"new game\" focused";
-    EXPECT_EQ(pending_events(), 1);
+    EXPECT_EQ(pending_events(), 0);
 }

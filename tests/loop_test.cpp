@@ -193,9 +193,10 @@ TEST_F(FrameLoop, MinimiseRequestPausesAndMinimisesOnce)
             subscreen = "main";
         minimised = 0;
         if (*on) {
-            key_state()[SDLK_BACKQUOTE] = 1;
+            hold_key(SDLK_BACKQUOTE);
             run_frame();
-            key_state()[SDLK_BACKQUOTE] = 0;
+            let_go(SDLK_BACKQUOTE);
+            drain_events();  // the release reaches no screen
             EXPECT_EQ(iconify_requested, 1);
             EXPECT_EQ(minimised, 0);
             pause_state = 0;

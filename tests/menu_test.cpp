@@ -82,13 +82,13 @@ TEST_F(Menu, LeavingOptionsRewritesOptDatAndStopsEffects)
             menu_screen();
             push_click();
         } else {
-            key_state()[SDLK_ESCAPE] = 1;
+            hold_key(SDLK_ESCAPE);
         }
         menu_screen();
         EXPECT_EQ(subscreen, "main");
         EXPECT_EQ(read_whole_file(settings_path), "0\n0\n0\n1\n");
         EXPECT_EQ(Mix_Playing(3), 0);
-        EXPECT_EQ(key_state()[SDLK_ESCAPE], 0);
+        EXPECT_FALSE(key_held(SDLK_ESCAPE));
         EXPECT_EQ(running, 1);
         EXPECT_EQ(screen, "intro");
     }
@@ -108,12 +108,12 @@ TEST_F(Menu, CreditsAndHighScorePagesLeaveOnAHeldKeyButNotAnArrow)
                           {"highscore", SDLK_ESCAPE, true}};
     for (const Case &c : cases) {
         subscreen = c.page;
-        key_state()[c.key] = 1;
+        hold_key(c.key);
         menu_screen();
         EXPECT_EQ(subscreen, c.leaves ? "main" : c.page) << c.page << " " << c.key;
-        EXPECT_EQ(key_state()[c.key], c.leaves ? 0 : 1) << c.page << " " << c.key;
+        EXPECT_EQ(key_held(c.key), !c.leaves) << c.page << " " << c.key;
         EXPECT_EQ(running, 1);
-        key_state()[c.key] = 0;
+        let_go(c.key);
     }
 }
 
@@ -140,10 +140,13 @@ static int focused_main_item()
     return found;
 }
 
+// A key pressed for one menu frame, then released; the menus take nothing from a release.
 static void press_in_menu(SDLKey key)
 {
     push_key(SDL_KEYDOWN, key);
     menu_screen();
+    let_go(key);
+    drain_events();
 }
 
 TEST_F(Menu, UpAndDownMoveAFocusThatWrapsAroundTheMainPage)
@@ -173,7 +176,8 @@ TEST_F(Menu, UpAndDownMoveAFocusThatWrapsAroundTheMainPage)
 }
 
 // Return or the keypad's Enter on the focused item does what a click on it does, in the same
-// frame; the held key is forgotten, so a page that leaves on a held key stays open.
+// frame; the page it opens does not see the held key, so a page that leaves on a held key
+// stays open.
 TEST_F(Menu, ReturnActsOnTheFocusedItemAsAClickDoes)
 {
     struct Case {
@@ -196,31 +200,35 @@ TEST_F(Menu, ReturnActsOnTheFocusedItemAsAClickDoes)
         forget_focus();
         for (int i = 0; i <= c.item; ++i)
             press_in_menu(SDLK_DOWN);
-        key_state()[c.key] = 1;
-        push_key(SDL_KEYDOWN, c.key);
+        hold_key(c.key);
         run_frame();
         EXPECT_EQ(screen, c.screen);
         EXPECT_EQ(play_mode, c.play_mode);
         EXPECT_EQ(running, c.running);
-        EXPECT_EQ(key_state()[c.key], 0);
+        if (c.running == 1) {
+            EXPECT_FALSE(key_held(c.key)) << "the page it opened does not see it";
+        }
         if (screen == "game") {
             EXPECT_EQ(game.play_frames, 1) << "the first play frame runs in the same pass";
-            continue;
+        } else {
+            run_frame();
+            EXPECT_EQ(subscreen, c.subscreen);
         }
-        run_frame();
-        EXPECT_EQ(subscreen, c.subscreen);
+        let_go(c.key);
+        drain_events();
     }
 }
 
-// Without a focus Return does nothing and its held entry stays for the pages that read it.
+// Without a focus, and with nothing under the pointer, Return does nothing and stays held for
+// the pages that read it.
 TEST_F(Menu, ReturnWithoutAFocusDoesNothing)
 {
-    key_state()[SDLK_RETURN] = 1;
-    press_in_menu(SDLK_RETURN);
+    hold_key(SDLK_RETURN);
+    menu_screen();
     EXPECT_EQ(screen, "intro");
     EXPECT_EQ(subscreen, "main");
     EXPECT_EQ(running, 1);
-    EXPECT_EQ(key_state()[SDLK_RETURN], 1);
+    EXPECT_TRUE(key_held(SDLK_RETURN));
 }
 
 // A motion or a click takes the focus away; the mouse then hovers and clicks as without it.
@@ -238,8 +246,6 @@ TEST_F(Menu, MouseUseTakesTheFocusAway)
     push_motion(400, 116);
     menu_screen();
     EXPECT_EQ(focused_main_item(), 1) << "the hovered item again";
-    press_in_menu(SDLK_RETURN);
-    EXPECT_EQ(subscreen, "main");
 
     press_in_menu(SDLK_DOWN);
     EXPECT_EQ(focused_main_item(), 0);
@@ -285,7 +291,7 @@ TEST_F(Menu, LeavingAPageForgetsItsFocus)
     press_in_menu(SDLK_DOWN);
     press_in_menu(SDLK_RETURN);
     ASSERT_EQ(screen, "game");
-    key_state()[SDLK_ESCAPE] = 1;
+    hold_key(SDLK_ESCAPE);
     run_frame();
     ASSERT_EQ(screen, "intro");
     menu_screen();
@@ -297,7 +303,7 @@ TEST_F(Menu, LeavingAPageForgetsItsFocus)
     ASSERT_EQ(subscreen, "credits");
     menu_screen();
     EXPECT_EQ(subscreen, "credits");
-    key_state()[SDLK_SPACE] = 1;
+    hold_key(SDLK_SPACE);
     menu_screen();
     EXPECT_EQ(subscreen, "main");
     menu_screen();
@@ -314,7 +320,7 @@ TEST_F(Menu, ExitItemAndHeldEscapeEndTheProgram)
         SCOPED_TRACE(by_escape);
         running = 1;
         if (by_escape) {
-            key_state()[SDLK_ESCAPE] = 1;
+            hold_key(SDLK_ESCAPE);
         } else {
             push_motion(400, 356);
             menu_screen();
@@ -327,7 +333,7 @@ TEST_F(Menu, ExitItemAndHeldEscapeEndTheProgram)
         EXPECT_EQ(screen, "intro");
         EXPECT_EQ(subscreen, "main");
         EXPECT_GT(white_pixels_in_row(536, 440, 700, 150), 50) << "the version text";
-        key_state()[SDLK_ESCAPE] = 0;
+        let_go(SDLK_ESCAPE);
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(PlayScreen, FirstPlayFrameRunsInTheSamePassAsTheMenuClick)
 TEST_F(PlayScreen, HeldLeftMovesOneColumnEveryFourthFrameUntilTheWall)
 {
     start_game("");
-    key_state()[SDLK_LEFT] = 1;
+    hold_key(SDLK_LEFT);
     struct Case {
         int frames;
         int column;
@@ -71,7 +71,6 @@ TEST_F(PlayScreen, OneUpPressIsOneRotationHoweverLongItIsHeld)
     block.colours[2] = 2;
     block.colours[3] = 3;
     push_key(SDL_KEYDOWN, SDLK_UP);
-    key_state()[SDLK_UP] = 1;
     run_play_frames(20);
     EXPECT_EQ(block.colours[0], 1);
     EXPECT_EQ(block.colours[1], 2);
@@ -89,9 +88,9 @@ TEST_F(PlayScreen, SpaceDropsOnlyBelowTheTopRowWithTheDropSoundOnChannelTwo)
         start_game("");
         block.row = start_row;
         game.key_repeat = 4;
-        key_state()[SDLK_SPACE] = 1;
+        hold_key(SDLK_SPACE);
         play_screen_frame();
-        key_state()[SDLK_SPACE] = 0;
+        let_go(SDLK_SPACE);
         run_play_frames(3);
         if (start_row == 0) {
             EXPECT_EQ(subscreen, "");
@@ -135,7 +134,7 @@ TEST_F(PlayScreen, PauseStartsNextFrameAndEndsOnReleaseThenPress)
     start_game("");
     board.cells[0][14] = 5;
     game.key_repeat = 4;
-    key_state()[SDLK_p] = 1;
+    hold_key(SDLK_p);
     play_screen_frame();
     EXPECT_EQ(pause_state, 1);
     EXPECT_TRUE(same_colour(cell_pixel(0, 14), tile_colour(5)));
@@ -152,12 +151,10 @@ TEST_F(PlayScreen, PauseStartsNextFrameAndEndsOnReleaseThenPress)
     push_key(SDL_KEYDOWN, SDLK_a);
     run_play_frames(3);
     EXPECT_EQ(pause_state, 1);
-    key_state()[SDLK_p] = 0;
-    push_key(SDL_KEYUP, SDLK_p);
+    let_go(SDLK_p);
     run_play_frames(3);
     EXPECT_EQ(pause_state, 2);
     push_key(SDL_KEYDOWN, SDLK_LEFT);
-    key_state()[SDLK_LEFT] = 1;
     play_screen_frame();
     EXPECT_EQ(pause_state, 0);
 
@@ -187,14 +184,17 @@ TEST_F(PlayScreen, EscapeReturnsToTheMainMenuWithoutQuitting)
         start_game("");
         block.split = split;
         game.key_repeat = 4;
-        key_state()[SDLK_ESCAPE] = 1;
+        hold_key(SDLK_ESCAPE);
         run_frame();
         EXPECT_EQ(screen, "intro");
         EXPECT_EQ(subscreen, "main");
-        EXPECT_EQ(key_state()[SDLK_ESCAPE], 0);
+        EXPECT_FALSE(key_held(SDLK_ESCAPE));
         run_frame();
         EXPECT_EQ(running, 1);
         EXPECT_EQ(subscreen, "main");
+        let_go(SDLK_ESCAPE);
+        run_frame();
+        EXPECT_EQ(running, 1);
     }
 }
 
@@ -479,6 +479,7 @@ struct Player {
     int target_column = -1;
     int last_row = 0;
     int wait = 0;
+    Hands hands;
 };
 
 static void choose_target(Player &player)
@@ -513,23 +514,25 @@ static void choose_target(Player &player)
 // is dropping, half landed or new gets a fresh choice.
 static void hold_keys(Player &player)
 {
-    Uint8 *keys = key_state();
-    keys[SDLK_LEFT] = keys[SDLK_RIGHT] = keys[SDLK_SPACE] = 0;
+    bool left = false, right = false, space = false;
     if (subscreen == "spada_klocek" || block.split != 0 || block.row < player.last_row)
         player.target_column = -1;
     player.last_row = block.row;
-    if (subscreen == "spada_klocek" || block.split != 0)
-        return;
-    if (player.target_column < 0)
-        choose_target(player);
-    if (player.wait > 0)
-        --player.wait;
-    else if (block.column > player.target_column)
-        keys[SDLK_LEFT] = 1;
-    else if (block.column < player.target_column)
-        keys[SDLK_RIGHT] = 1;
-    else if (pending_events() == 0)
-        keys[SDLK_SPACE] = 1;
+    if (subscreen != "spada_klocek" && block.split == 0) {
+        if (player.target_column < 0)
+            choose_target(player);
+        if (player.wait > 0)
+            --player.wait;
+        else if (block.column > player.target_column)
+            left = true;
+        else if (block.column < player.target_column)
+            right = true;
+        else if (pending_events() == 0)
+            space = true;
+    }
+    set_key(player.hands, SDLK_LEFT, left);
+    set_key(player.hands, SDLK_RIGHT, right);
+    set_key(player.hands, SDLK_SPACE, space);
 }
 
 // What one frame did to the well, judged from the block and the well before and after it. A
@@ -593,7 +596,7 @@ TEST_F(PlayScreen, ScriptedGamesKeepTheWellConsistentEveryFrame)
     int best_level = 1;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         std::srand(seed);
-        Player player{std::mt19937(seed)};
+        Player player{std::mt19937(seed), -1, 0, 0, {}};
         start_game("");
         Tally tally;
         for (int frame = 0; frame < 12000; ++frame) {

@@ -114,7 +114,6 @@ protected:
             loaded = true;
             load_game_media();
         }
-        std::memset(key_state(), 0, SDLK_LAST);
     }
 
     // The pictures, fonts and particle definitions of the built game, read from its directory.

@@ -55,7 +55,7 @@ TEST_F(SaveFailure, MainPageSaysSoAfterTheOptionsUntilLeft)
 {
     ASSERT_EQ(mkdir(settings_path.c_str(), 0700), 0);  // "opt.dat" is a folder: the save fails
     subscreen = "options";
-    key_state()[SDLK_ESCAPE] = 1;
+    hold_key(SDLK_ESCAPE);
     EXPECT_TRUE(frame_shows_failure()) << "the options page hands over to the main page in the same frame";
     ASSERT_EQ(subscreen, "main");
     EXPECT_TRUE(frame_shows_failure());
@@ -75,7 +75,7 @@ TEST_F(SaveFailure, SavesThatWorkSayNothing)
     subscreen = "highscore";
     EXPECT_FALSE(frame_shows_failure());
     subscreen = "options";
-    key_state()[SDLK_ESCAPE] = 1;
+    hold_key(SDLK_ESCAPE);
     EXPECT_FALSE(frame_shows_failure());
     ASSERT_EQ(subscreen, "main");
 }

@@ -1,5 +1,5 @@
 // Fixture of the screen tests: plain test pictures and a block font made in GL, SDL's event
-// queue and keyboard state, long silent sounds whose channels can be watched.
+// queue through the input layer, long silent sounds whose channels can be watched.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events.h"
+#include "core/input.h"
 #include "core/files.h"
 #include "core/state.h"
 #include "render/window.h"
@@ -134,22 +134,49 @@ inline std::uint8_t focused_app_state()
     return SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
 }
 
-inline Uint8 *key_state()
-{
-    return SDL_GetKeyState(nullptr);
-}
-
+// Takes every event waiting for the screens, SDL's and the input layer's.
 inline void drain_events()
 {
     SDL_Event event;
     for (int round = 0; round < 3; ++round)
-        while (SDL_PollEvent(&event)) {
+        while (take_event(event)) {
         }
 }
 
+// A key event as SDL posts it for a press or a release.
 inline void push_key(Uint8 type, SDLKey key)
 {
-    push_key_event(type, key);
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// A key pressed and held until let_go.
+inline void hold_key(SDLKey key)
+{
+    push_key(SDL_KEYDOWN, key);
+}
+
+inline void let_go(SDLKey key)
+{
+    push_key(SDL_KEYUP, key);
+}
+
+// The keys a scripted player holds: a press or a release is posted only when a key's state
+// changes, as SDL posts them.
+struct Hands {
+    bool held[SDLK_LAST] = {};
+};
+
+inline void set_key(Hands &hands, SDLKey key, bool held)
+{
+    if (hands.held[key] == held)
+        return;
+    hands.held[key] = held;
+    push_key(held ? SDL_KEYDOWN : SDL_KEYUP, key);
 }
 
 inline void push_motion(int x, int y)
@@ -179,8 +206,7 @@ inline void push_quit()
 
 inline int pending_events()
 {
-    SDL_PumpEvents();
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    return events_waiting();
 }
 
 // Whitish pixels in the screen row y from x0 to x1: text of the block font, each channel above
@@ -213,7 +239,7 @@ inline std::vector<std::pair<int, int>> white_runs(int y, int x0, int x1, int mi
 }
 
 // Every test starts from the menu's start state in a fresh program directory, with an
-// empty queue, no key held, effects off, no sound playing and the default high scores.
+// empty queue, no key held, the pad's layout of 11 buttons, effects off, no sound playing and the default high scores.
 class ScreenTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -232,13 +258,14 @@ protected:
             landed_sound.chunk = silent_chunk();
         }
         read_app_state = focused_app_state;
+        set_pad_layout(11, 6, 1);
         settings_path = dir.path + "opt.dat";
         scores_path = dir.path + "dex.dll";
         settings = Settings{0, 0, 0, 1};
         set_audio_options(0, 0, 38, 128);
         load_high_scores(high_scores);
         drain_events();
-        std::memset(key_state(), 0, SDLK_LAST);
+        reset_input();
         new_game();
         screen = "intro";
         subscreen = "main";
@@ -257,8 +284,8 @@ protected:
 
     void TearDown() override
     {
-        std::memset(key_state(), 0, SDLK_LAST);
         drain_events();
+        reset_input();
     }
 
     // A game as the main menu starts it, without the menu.

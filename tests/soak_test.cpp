@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/files.h"
+#include "core/input.h"
 #include "app/loop.h"
 #include "core/state.h"
 #include "render/window.h"
@@ -65,8 +66,7 @@ static long resident_kb()
 
 static int queued_events()
 {
-    SDL_PumpEvents();
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    return events_waiting();
 }
 
 static void push(SDL_Event event)
@@ -83,9 +83,11 @@ static void push_key(Uint8 type, SDLKey key)
     push(event);
 }
 
-static Uint8 *keys()
+// A press and its release, as a quick tap gives them.
+static void tap_key(SDLKey key)
 {
-    return SDL_GetKeyState(nullptr);
+    push_key(SDL_KEYDOWN, key);
+    push_key(SDL_KEYUP, key);
 }
 
 // What the soak has been through, to show that the random players reached every screen.
@@ -111,6 +113,20 @@ protected:
     int option_clicks_here = 0;
     std::string last_screen;
     int max_live = 0;
+    bool held[SDLK_LAST] = {};  // the player's keys: a press or release is posted on a change
+
+    void set_key(SDLKey key, bool down)
+    {
+        if (held[key] != down)
+            push_key(down ? SDL_KEYDOWN : SDL_KEYUP, key);
+        held[key] = down;
+    }
+
+    void release_all()
+    {
+        for (int key = 0; key < SDLK_LAST; ++key)
+            set_key(static_cast<SDLKey>(key), false);
+    }
 
     int chance(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
 
@@ -187,6 +203,7 @@ protected:
 
     void menu_frame()
     {
+        release_all();
         if (click_next) {
             SDL_Event event{};
             event.type = SDL_MOUSEBUTTONDOWN;
@@ -206,7 +223,7 @@ protected:
         } else if (subscreen == "options") {
             options_action();
         } else {
-            keys()[SDLK_a] = 1;  // any key leaves the credits and the high scores
+            set_key(SDLK_a, true);  // any key leaves the credits and the high scores
             ++visits.pages;
             idle = 5;
         }
@@ -214,30 +231,29 @@ protected:
 
     void game_frame()
     {
-        Uint8 *held = keys();
         if (pause_state == 1 && chance(20) == 0) {
             push_key(SDL_KEYUP, SDLK_p);
-            push_key(SDL_KEYDOWN, SDLK_a);
+            tap_key(SDLK_a);
         }
-        held[SDLK_p] = 0;
+        set_key(SDLK_p, false);
         if (chance(8) == 0) {
-            held[SDLK_LEFT] = chance(3) == 0;
-            held[SDLK_RIGHT] = chance(3) == 0;
-            held[SDLK_SPACE] = chance(3) == 0;
+            set_key(SDLK_LEFT, chance(3) == 0);
+            set_key(SDLK_RIGHT, chance(3) == 0);
+            set_key(SDLK_SPACE, chance(3) == 0);
         }
         if (chance(12) == 0)
-            push_key(SDL_KEYDOWN, chance(2) ? SDLK_UP : SDLK_DOWN);
+            tap_key(chance(2) ? SDLK_UP : SDLK_DOWN);
         if (chance(1500) == 0) {
-            held[SDLK_p] = 1;
+            set_key(SDLK_p, true);
             ++visits.pauses;
         }
         if (chance(30000) == 0)
-            held[SDLK_ESCAPE] = 1;
+            set_key(SDLK_ESCAPE, true);
     }
 
     void game_over_frame()
     {
-        std::memset(keys(), 0, SDLK_LAST);
+        release_all();
         if (queued_events() > 0)
             return;
         if (chance(6) == 0) {
@@ -257,7 +273,7 @@ protected:
         else if (screen == "gameover")
             game_over_frame();
         else
-            std::memset(keys(), 0, SDLK_LAST);
+            release_all();
     }
 
     int live_particles()

@@ -17,8 +17,8 @@ static void play_until(int frame)
 TEST_F(Tutorial, ScriptMovesTheBlockAtItsFramesWhateverThePlayerHolds)
 {
     start_game("tutorial");
-    key_state()[SDLK_RIGHT] = 1;
-    key_state()[SDLK_p] = 1;
+    hold_key(SDLK_RIGHT);
+    hold_key(SDLK_p);
     struct Case {
         int frame;
         int column;
@@ -82,7 +82,7 @@ TEST_F(Tutorial, BecomesANormalGameAtFortySeconds)
 
     clear_test_window();
     game.key_repeat = 4;
-    key_state()[SDLK_LEFT] = 1;
+    hold_key(SDLK_LEFT);
     const int column = block.column;
     play_screen_frame();
     EXPECT_EQ(block.column, column - 1) << "the arrow keys work";
@@ -95,7 +95,7 @@ TEST_F(Tutorial, ScriptDropsTheBlockAtFrames580And720WithTheDropSound)
 {
     start_game("tutorial");
     for (SDLKey key : {SDLK_SPACE, SDLK_LEFT, SDLK_DOWN})
-        key_state()[key] = 1;
+        hold_key(key);
     Mix_HaltChannel(2);
     struct Case {
         int frame;
@@ -164,7 +164,7 @@ TEST_F(Tutorial, SpaceAndPWorkAfterTheHandOver)
         block.row = 3;
         game.play_frames = 2398;
         game.key_repeat = 4;
-        key_state()[c.key] = 1;
+        hold_key(c.key);
         play_screen_frame();
         play_screen_frame();
         EXPECT_EQ(play_mode, "");
@@ -175,6 +175,6 @@ TEST_F(Tutorial, SpaceAndPWorkAfterTheHandOver)
         EXPECT_EQ(subscreen, c.subscreen);
         EXPECT_EQ(pause_state, c.pause_state);
         EXPECT_EQ(Mix_Playing(2) != 0, c.key == SDLK_SPACE) << "the drop sound";
-        key_state()[c.key] = 0;
+        let_go(c.key);
     }
 }

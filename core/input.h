@@ -1,0 +1,51 @@
+// The keyboard and the gamepad as the screens see them: one queue of events, the held keys, and which page owns a held key.
+#pragma once
+
+#include <SDL.h>
+
+// What a pad does, whatever its buttons are numbered.
+enum PadInput { pad_none = -1, pad_left, pad_right, pad_up, pad_down, pad_a, pad_b, pad_start, pad_back, pad_inputs };
+
+// Called at the top of every frame: every event waiting in SDL's queue is taken into the
+// input layer's own queue, in order, and the held keys and pad inputs follow them.
+void begin_input_frame();
+
+// Takes the first event waiting for the screens; returns false when there is none. A pad
+// input's press or release comes as a key event (in play: the arrows, A the space bar, B the
+// down arrow, Start "p", Back Escape; elsewhere: the arrows, A and Start Return, B and Back
+// Escape). A mouse position comes in the picture's own pixels.
+bool take_event(SDL_Event &event);
+// How many events wait for the screens.
+int events_waiting();
+// The pad input behind the key event take_event gave last; pad_none for the keyboard.
+PadInput taken_pad_input();
+
+// A key held now, by the keyboard or by a pad input that stands for it on this screen.
+// Ownership: a key (or pad input) held when a page begins, or whose press was still queued
+// then, belongs to the page before; this page sees neither it nor its events until it has
+// been released once. The pages are the menu's pages, the play screen (its drop mode
+// included), the game-over screen and the victory screen; a change counts from the moment
+// screen or subscreen changes, also within a frame.
+bool key_held(SDLKey key);
+// A key for a reader that looks only every few frames: held now, or pressed since the last
+// forget_taps, so that a tap between two looks counts once.
+bool key_sampled(SDLKey key);
+// Forgets the taps kept for key_sampled; the play screen calls it once its held keys are read.
+void forget_taps();
+// Any key with a code up to last_code held, or any pad input held (every pad input leaves a
+// page that any key leaves).
+bool any_key_held_up_to(int last_code);
+
+// Starts SDL's joystick subsystem and opens the first joystick present, logging its name. SDL
+// 1.2 has no hot-plug: a pad plugged in later is not seen. What the pad holds at that moment
+// waits for its release, like a key held when a page begins.
+void open_first_gamepad();
+// The pad's layout by what SDL reports of it. Back and Start are buttons 6 and 7 on a pad of
+// 11 buttons (A B X Y LB RB Back Start Guide and the two stick clicks) or of fewer than 10,
+// 8 and 9 on one of 10, 12 or more; A and B are 0 and 1. Directions come from hat 0 and axes
+// 0 and 1, and on a pad without a hat from its last two axes for as long as these move only
+// between 0 and their ends (a D-pad on the old joystick interface).
+void set_pad_layout(int buttons, int axes, int hats);
+
+// Forgets every event, key, pad input and owner: the state at start-up.
+void reset_input();
