@@ -109,6 +109,8 @@ void run_frame()
         recreate_window("Kolvane", 1);
         load_assets();
     }
+    if (resize_window())
+        load_assets();
 }
 
 // The loop catches up at most this far; further behind, the schedule starts again from now.

@@ -38,8 +38,7 @@ static void read_int(std::istream &in, int &field)
         field = value;
 }
 
-// The folder part of a path, up to and including its last '/', or "" (the working directory).
-static std::string folder_of(const std::string &path)
+std::string folder_of(const std::string &path)
 {
     const std::string::size_type last = path.rfind('/');
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
@@ -127,7 +126,7 @@ static void sync_folder(const std::string &folder)
 // stays one: the file it leads to is replaced, beside itself. A file that cannot be opened
 // for writing (read-only, not a regular file) is left as it was, since the save is meant to
 // fail then, although a rename could replace it. Failure is silent.
-static void replace_file(const std::string &path, const std::string &text)
+void replace_file(const std::string &path, const std::string &text)
 {
     std::string target = path;
     struct stat old;

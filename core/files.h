@@ -34,6 +34,10 @@ extern Settings settings;
 extern HighScoreTable high_scores;
 
 std::string program_directory(const std::string &path);
+// The folder part of a path, up to and including its last '/', or "" (the working directory).
+std::string folder_of(const std::string &path);
+// Replaces the file at path by text whole, or leaves it as it was; failure is silent.
+void replace_file(const std::string &path, const std::string &text);
 void load_settings(Settings &s);
 void save_settings(const Settings &s);
 void load_high_scores(HighScoreTable &table);

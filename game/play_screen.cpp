@@ -8,6 +8,7 @@
 #include "core/events.h"
 #include "core/files.h"
 #include "core/state.h"
+#include "core/view.h"
 #include "game/rules.h"
 #include "game/tutorial.h"
 #include "render/assets.h"
@@ -122,6 +123,7 @@ static void take_play_event()
     } else if (event.type == SDL_MOUSEMOTION) {
         mouse_x = event.motion.x;
         mouse_y = event.motion.y;
+        window_to_picture(mouse_x, mouse_y);
     } else if (event.type == SDL_KEYDOWN && play_mode.empty()) {
         if (event.key.keysym.sym == SDLK_UP)
             rotate_colours_ccw();

@@ -5,6 +5,7 @@
 
 #include "core/events.h"
 #include "core/state.h"
+#include "core/view.h"
 #include "game/rules.h"
 #include "render/assets.h"
 #include "render/draw.h"
@@ -29,6 +30,7 @@ static void take_menu_event()
     } else if (event.type == SDL_MOUSEMOTION) {
         mouse_x = event.motion.x;
         mouse_y = event.motion.y;
+        window_to_picture(mouse_x, mouse_y);
         forget_focus();
     } else if (event.type == SDL_MOUSEBUTTONDOWN) {
         forget_focus();
