@@ -75,12 +75,13 @@ static void give_icon()
 static void start_video()
 {
     set_video_defaults();
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    const SDL_VideoInfo *info = SDL_GetVideoInfo();
-    window_state.desktop = info && info->current_w > 0 && info->current_h > 0
-        ? WindowSize{info->current_w, info->current_h}
-        : designed_window_size;
-    give_icon();
+    window_state.desktop = designed_window_size;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        const SDL_VideoInfo *info = SDL_GetVideoInfo();
+        if (info && info->current_w > 0 && info->current_h > 0)
+            window_state.desktop = WindowSize{info->current_w, info->current_h};
+        give_icon();  // SDL 1.2 has no video device to give it to while video is not started
+    }
     SDL_SetEventFilter(note_window_events);
 }
 
