@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <initializer_list>
+
 #include "core/view.h"
 #include "render/draw.h"
 #include "render/recorder.h"
@@ -66,22 +68,28 @@ struct Point {
     Seen seen;
 };
 
-TEST(ScaledPicture, ClipBoxesAndBarsFollowThePicturesPlace)
+// The window white, then the red picture clipped to the box (picture pixels, origin bottom-left),
+// then what each point shows (window pixels, origin top-left).
+void expect_clipped_picture(const ClipBox &clip, std::initializer_list<Point> points)
 {
-    place_half_size_picture();
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0.5f);
-    // The bottom-left quarter of the picture: window pixels x 200 to 399, y 300 to 449 (top-left origin).
-    draw_red_picture_clipped(0, 0, 400, 300);
-    const Point points[] = {
-        {100, 300, Seen::black}, {700, 300, Seen::black}, {400, 100, Seen::black}, {400, 500, Seen::black},
-        {199, 400, Seen::black}, {200, 400, Seen::red}, {399, 400, Seen::red}, {400, 400, Seen::white},
-        {250, 299, Seen::white}, {250, 300, Seen::red}, {250, 449, Seen::red}, {250, 450, Seen::black},
-        {500, 200, Seen::white}, {599, 151, Seen::white}, {600, 151, Seen::black},
-    };
+    draw_red_picture_clipped(clip.x, clip.y, clip.width, clip.height);
     for (const Point &point : points)
         EXPECT_EQ(seen_at(point.x, point.y), point.seen) << "at " << point.x << ", " << point.y;
+}
+
+TEST(ScaledPicture, ClipBoxesAndBarsFollowThePicturesPlace)
+{
+    place_half_size_picture();
+    // The bottom-left quarter of the picture: window pixels x 200 to 399, y 300 to 449.
+    expect_clipped_picture(
+        {0, 0, 400, 300},
+        {{100, 300, Seen::black}, {700, 300, Seen::black}, {400, 100, Seen::black}, {400, 500, Seen::black},
+         {199, 400, Seen::black}, {200, 400, Seen::red}, {399, 400, Seen::red}, {400, 400, Seen::white},
+         {250, 299, Seen::white}, {250, 300, Seen::red}, {250, 449, Seen::red}, {250, 450, Seen::black},
+         {500, 200, Seen::white}, {599, 151, Seen::white}, {600, 151, Seen::black}});
     place_whole_picture();
 }
 
@@ -89,17 +97,10 @@ TEST(ScaledPicture, TheWholeWindowIsThePictureAtItsOwnSize)
 {
     open_test_window();
     place_whole_picture();
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0.5f);
-    draw_red_picture_clipped(100, 100, 200, 100);
-    const Point points[] = {
-        {0, 0, Seen::white}, {799, 599, Seen::white}, {99, 450, Seen::white}, {100, 450, Seen::red},
-        {299, 401, Seen::red}, {300, 450, Seen::white}, {150, 399, Seen::white}, {150, 499, Seen::red},
-        {150, 500, Seen::white},
-    };
-    for (const Point &point : points)
-        EXPECT_EQ(seen_at(point.x, point.y), point.seen) << "at " << point.x << ", " << point.y;
+    expect_clipped_picture({100, 100, 200, 100},
+                           {{0, 0, Seen::white}, {799, 599, Seen::white}, {99, 450, Seen::white},
+                            {100, 450, Seen::red}, {299, 401, Seen::red}, {300, 450, Seen::white},
+                            {150, 399, Seen::white}, {150, 499, Seen::red}, {150, 500, Seen::white}});
 }
 
 }  // namespace

@@ -10,35 +10,34 @@
 
 namespace {
 
-struct SizeCase {
-    const char *contents;  // nullptr: no file
-    WindowSize expected;
-};
-
-class WindowSizeReading : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(WindowSizeReading, GivesTheKeptSizeOrTheDesignedOne)
+// What a file with the contents gives (nullptr: no file at all).
+WindowSize read_from(const char *contents)
 {
     TempDir dir;
-    const std::string path = dir.path + "window.dat";
-    if (GetParam().contents)
-        write_file(path, GetParam().contents);
-    const WindowSize size = read_window_size(path);
-    EXPECT_EQ(size.width, GetParam().expected.width);
-    EXPECT_EQ(size.height, GetParam().expected.height);
+    if (contents)
+        write_file(dir.path + "window.dat", contents);
+    return read_window_size(dir.path + "window.dat");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, WindowSizeReading,
-    ::testing::Values(SizeCase{nullptr, {800, 600}}, SizeCase{"1000 700\n", {1000, 700}},
-                      SizeCase{"1000 700", {1000, 700}}, SizeCase{"100 16384\n", {100, 16384}},
-                      SizeCase{"", {800, 600}}, SizeCase{"99 700\n", {800, 600}},
-                      SizeCase{"1000 16385\n", {800, 600}}, SizeCase{"1000 99999\n", {800, 600}},
-                      SizeCase{"1000 -700\n", {800, 600}}, SizeCase{"1000x700\n", {800, 600}},
-                      SizeCase{"1000  700\n", {800, 600}}, SizeCase{" 1000 700\n", {800, 600}},
-                      SizeCase{"1000 700 5\n", {800, 600}}, SizeCase{"1000 700\n\n", {800, 600}},
-                      SizeCase{"1000 7OO\n", {800, 600}}, SizeCase{"0000001000 700\n", {800, 600}},
-                      SizeCase{"1000 700\n1000 700\n1000 700\n", {800, 600}}));
+TEST(WindowSizeFile, GivesTheKeptSizeOrTheDesignedOne)
+{
+    const struct {
+        const char *contents;
+        int width, height;
+    } cases[] = {
+        {nullptr, 800, 600}, {"1000 700\n", 1000, 700}, {"1000 700", 1000, 700}, {"100 16384\n", 100, 16384},
+        {"", 800, 600}, {"99 700\n", 800, 600}, {"1000 16385\n", 800, 600}, {"1000 99999\n", 800, 600},
+        {"1000 -700\n", 800, 600}, {"1000x700\n", 800, 600}, {"1000  700\n", 800, 600},
+        {" 1000 700\n", 800, 600}, {"1000 700 5\n", 800, 600}, {"1000 700\n\n", 800, 600},
+        {"1000 7OO\n", 800, 600}, {"0000001000 700\n", 800, 600}, {"1000 700\n1000 700\n1000 700\n", 800, 600},
+    };
+    for (const auto &file : cases) {
+        SCOPED_TRACE(file.contents ? file.contents : "(no file)");
+        const WindowSize size = read_from(file.contents);
+        EXPECT_EQ(size.width, file.width);
+        EXPECT_EQ(size.height, file.height);
+    }
+}
 
 TEST(WindowSizeFile, LiesBesideTheSettingsAndReadsBackWhatWasSaved)
 {
