@@ -67,8 +67,16 @@ quit_game() {  # "exit" clicked; the game ends with 0
 # that fits, centred, as the game computes it.
 find_picture() {
     window=$(xdotool search --name '^Kolvane$' | head -1)
-    if ((full_screen)); then  # drawn on the whole screen, in a window of SDL's own under the named one
-        left=0 top=0 width=${screen_size%x*} height=${screen_size#*x}
+    if ((full_screen)); then
+        # The whole screen; a window manager without a full-screen state of its own (twm) may
+        # leave its border around the window: the picture is found where it is drawn.
+        width=${screen_size%x*} height=${screen_size#*x}
+        fit_view
+        local drawn
+        import -window root "$work/screen.ppm"
+        drawn=$(convert "$work/screen.ppm" -threshold 0 -format '%@' info:)
+        left=$(($(cut -d+ -f2 <<<"$drawn") - view_x)) top=$(($(cut -d+ -f3 <<<"$drawn") - view_y))
+        drawn_size=${drawn%%+*}
     else
         local info
         info=$(xwininfo -id "$window")
@@ -76,7 +84,10 @@ find_picture() {
         top=$(sed -nE 's/^ *Absolute upper-left Y: +(-?[0-9]+)$/\1/p' <<<"$info")
         width=$(sed -nE 's/^ *Width: +([0-9]+)$/\1/p' <<<"$info")
         height=$(sed -nE 's/^ *Height: +([0-9]+)$/\1/p' <<<"$info")
+        fit_view
     fi
+}
+fit_view() {
     if ((width * 600 > height * 800)); then
         view_w=$(((height * 800 + 300) / 600)) view_h=$height
     else
@@ -154,6 +165,12 @@ look_at_size() {  # look_at_size LABEL OPT_DAT [WINDOW_DAT]
     shoot "$label"
     picture_of "$label"
     check "the window is ${width} x ${height} ($label)" test -n "$width"
+    if ((full_screen)); then
+        check "the picture fills the screen's height or width, 4:3 kept (${drawn_size}, $label)" \
+            test "$drawn_size" = "${view_w}x${view_h}"
+        check "the picture is centred, a window manager's border aside (at $left, $top, $label)" \
+            test "${left#-}" -le 2 -a "${top#-}" -le 2
+    fi
     check "the bars beside the picture are black ($label)" bars_black "$label"
     if [[ -n "${reference:-}" ]]; then
         local off
@@ -239,22 +256,55 @@ pointer_kept_and_focus_lost() {
     xmessage -geometry 300x80+20+20 "another window" &
     local other=$!
     sleep 1
-    # A player's pointer goes to the other window, and a click there gives it the focus.
-    xdotool mousemove 100 60 click 1
-    xdotool search --pid "$other" | head -1 | xargs -r xdotool windowactivate 2>/dev/null || true
+    # The pointer goes to the other window, and the focus is given to it.
+    local other_window
+    other_window=$(xdotool search --sync --classname '^xmessage$' | tail -1)
+    xdotool mousemove 100 60 windowraise "$other_window" windowfocus "$other_window"
     sleep 1
     look_again unfocused
     check "focus lost in full screen: the game stays on screen" grep -q 'IsViewable' <(xwininfo -id "$window")
-    check "focus lost in full screen: the game is paused" pause_shown unfocused
-    kill "$other"
-    wait "$other" 2>/dev/null || true
-    xdotool mousemove "$(screen_x 700)" "$(screen_y 560)"
-    xdotool windowactivate "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true
-    sleep 1.5
-    find_window_again
-    look_again refocused
-    check "focus back in full screen: the game shows, still paused" pause_shown refocused
+    if [[ "$(xdotool getwindowfocus)" == "$other_window" ]]; then
+        check "focus lost in full screen: the game is paused" pause_shown unfocused
+        kill "$other"
+        wait "$other" 2>/dev/null || true
+        xdotool mousemove "$(screen_x 700)" "$(screen_y 560)" windowfocus "$window"
+        sleep 1.5
+        find_window_again
+        look_again refocused
+        check "focus back in full screen: the game shows, still paused" pause_shown refocused
+    else
+        # SDL2 keeps a full-screen window's focus under a window manager that has no full-screen
+        # state of its own; there is no focus loss to see then.
+        echo "SKIPPED: focus lost in full screen: the library kept the focus"
+        kill "$other"
+        wait "$other" 2>/dev/null || true
+    fi
     press Escape
+    quit_game
+}
+
+# --- 3: a window the window manager resizes ---------------------------------------------------
+
+resized_by_the_window_manager() {
+    label="resized from 800 x 600 to 1200 x 700"
+    start_game "0 0 0 0"
+    xdotool windowsize "$window" 1200 700
+    sleep 1.5
+    find_picture
+    point_at 700 560
+    sleep 0.5
+    shoot resized
+    picture_of resized
+    check "the window is 1200 x 700 ($label)" test "${width}x${height}" = 1200x700
+    check "the bars beside the picture are black ($label)" bars_black resized
+    local off
+    off=$(difference resized "$reference")
+    check "the picture is the 800 x 600 one, scaled whole (difference $off/1000, $label)" test "$off" -lt 40
+    point_at 400 178
+    shoot hover
+    picture_of hover
+    check "the item under the pointer is yellow ($label)" only_item_yellow hover 160
+    check "the size is kept in window.dat ($label)" soon grep -qx '1200 700' "$work/game/window.dat"
     quit_game
 }
 
@@ -262,6 +312,7 @@ start_screen 2048x1536
 look_at_size "800 x 600 window" "0 0 0 0"
 look_at_size "1000 x 700 window" "0 0 0 0" "1000 700"
 look_at_size "1600 x 1200 window" "0 0 0 0" "1600 1200"
+resized_by_the_window_manager
 start_screen 1920x1080
 look_at_size "full screen on 1920 x 1080" "1 0 0 0"
 pointer_kept_and_focus_lost
