@@ -87,8 +87,8 @@ void run_frame()
         iconify_requested = 0;
         iconify_window();
     }
-    // Visible but without mouse or keyboard focus: the game stays paused.
-    if (read_app_state() == SDL_APPACTIVE)
+    // Visible but without the focus: the game stays paused.
+    if (focus_lost())
         pause_state = 1;
 
     begin_frame();

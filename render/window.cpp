@@ -183,6 +183,16 @@ int fullscreen_regained()
     return 0;
 }
 
+// Mended: a full-screen game that lost the focus to another window went on playing, since both
+// libraries keep the pointer inside a full-screen window, so its mouse focus never goes.
+bool focus_lost()
+{
+    const std::uint8_t state = read_app_state();
+    if (window_state.fullscreen == 1)
+        return (state & SDL_APPACTIVE) != 0 && (state & SDL_APPINPUTFOCUS) == 0;
+    return state == SDL_APPACTIVE;
+}
+
 // Frames a new size stands before it is kept, so dragging a window's edge does not write the
 // file at every step.
 constexpr int frames_before_keeping_size = 30;

@@ -29,6 +29,9 @@ void open_display_and_audio(const std::string &caption, int width, int height, i
 void recreate_window(const std::string &caption, int fullscreen);
 void apply_gl_state();
 int fullscreen_regained();
+// Whether the window is visible without the focus: neither the mouse's nor the keyboard's in a
+// window; in full screen, where the library keeps the pointer in the window, not the keyboard's.
+bool focus_lost();
 // Gives the window the size a window manager asked for since the last call, if any, and
 // keeps a size that has stood for half a second in "window.dat". Returns true when the
 // textures did not survive, so the caller loads every picture again.

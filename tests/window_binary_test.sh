@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game's window as a player sizes it, on X servers of this test's own with a window manager:
+# The game's window as a player sizes it, on X servers of this test's own (windows under a window manager):
 # the picture scaled whole between black bars at 800 x 600, 1000 x 700 and 1600 x 1200 and in
 # full screen on a 1920 x 1080 and a 1024 x 768 screen, every menu item under the pointer at each
 # size, the pointer's place kept at start-up and after a full-screen switch, focus lost and
@@ -27,7 +27,7 @@ printf 'RandomPlacement\nUsePPosition "on"\n' > "$work/twmrc"
 # The servers take the first free display numbers, or those of KOLVANE_TEST_DISPLAYS in turn
 # ("31 32 33") on a machine shared with other runs.
 read -ra display_numbers <<<"${KOLVANE_TEST_DISPLAYS:-}"
-start_screen() {  # start_screen WxH: a new X server of that size, with twm; DISPLAY names it
+start_screen() {  # start_screen WxH [twm]: a new X server of that size; DISPLAY names it
     rm -f "$work/display"
     if ((${#display_numbers[@]} > 0)); then
         Xvfb ":${display_numbers[0]}" -screen 0 "${1}x24" -noreset >/dev/null 2>&1 &
@@ -41,9 +41,11 @@ start_screen() {  # start_screen WxH: a new X server of that size, with twm; DIS
     export DISPLAY=":$(head -1 "$work/display")"
     soon xdpyinfo >/dev/null 2>&1 || { echo "the X server $DISPLAY never answered" >&2; exit 1; }
     screen_size=$1
-    twm -f "$work/twmrc" >/dev/null 2>&1 &
-    server_pids+=($!)
-    sleep 0.5
+    if [[ "${2:-}" == twm ]]; then
+        twm -f "$work/twmrc" >/dev/null 2>&1 &
+        server_pids+=($!)
+        sleep 0.5
+    fi
 }
 start_game() {  # start_game OPT_DAT [WINDOW_DAT]: a fresh copy of the game, started centred
     rm -rf "$work/game"
@@ -231,11 +233,13 @@ pointer_kept_and_focus_lost() {
     xdotool click 1
     sleep 0.3
     full_screen=1
-    find_picture
+    width=${screen_size%x*} height=${screen_size#*x} left=0 top=0
+    fit_view
     xdotool mousemove "$(screen_x 400)" "$(screen_y 178)"
     press Escape
     sleep 1.5
     find_window_again
+    find_picture
     # The library may move the pointer as it makes the full-screen window (SDL 1.2 itself puts it
     # in the screen's middle): the item under it, wherever it is, shows and takes the click.
     look_again switched
@@ -267,9 +271,9 @@ pointer_kept_and_focus_lost() {
         check "focus lost in full screen: the game is paused" pause_shown unfocused
         kill "$other"
         wait "$other" 2>/dev/null || true
-        xdotool mousemove "$(screen_x 700)" "$(screen_y 560)" windowfocus "$window"
-        sleep 1.5
+        xdotool mousemove "$(screen_x 700)" "$(screen_y 560)"
         find_window_again
+        sleep 1.5
         look_again refocused
         check "focus back in full screen: the game shows, still paused" pause_shown refocused
     else
@@ -308,7 +312,9 @@ resized_by_the_window_manager() {
     quit_game
 }
 
-start_screen 2048x1536
+# Windows under a window manager; full screen on bare servers, since twm has no full-screen
+# state of its own and leaves its border around a full-screen window of SDL2.
+start_screen 2048x1536 twm
 look_at_size "800 x 600 window" "0 0 0 0"
 look_at_size "1000 x 700 window" "0 0 0 0" "1000 700"
 look_at_size "1600 x 1200 window" "0 0 0 0" "1600 1200"
