@@ -74,9 +74,7 @@ find_picture() {
         # leave its border around the window: the picture is found where it is drawn.
         width=${screen_size%x*} height=${screen_size#*x}
         fit_view
-        local drawn
-        import -window root "$work/screen.ppm"
-        drawn=$(convert "$work/screen.ppm" -threshold 0 -format '%@' info:)
+        soon picture_drawn || true
         left=$(($(cut -d+ -f2 <<<"$drawn") - view_x)) top=$(($(cut -d+ -f3 <<<"$drawn") - view_y))
         drawn_size=${drawn%%+*}
     else
@@ -88,6 +86,11 @@ find_picture() {
         height=$(sed -nE 's/^ *Height: +([0-9]+)$/\1/p' <<<"$info")
         fit_view
     fi
+}
+picture_drawn() {  # sets drawn to the box of the screen's pixels that are not black
+    import -window root "$work/screen.ppm"
+    drawn=$(convert "$work/screen.ppm" -threshold 0 -format '%@' info: 2>/dev/null)
+    [[ "$drawn" != 0x0* ]]
 }
 fit_view() {
     if ((width * 600 > height * 800)); then
@@ -283,6 +286,8 @@ pointer_kept_and_focus_lost() {
         kill "$other"
         wait "$other" 2>/dev/null || true
     fi
+    press a  # the pause ends with a key released, then one pressed
+    press a
     press Escape
     quit_game
 }
