@@ -89,8 +89,11 @@ find_picture() {
 }
 picture_drawn() {  # sets drawn to the box of the screen's pixels that are not black
     import -window root "$work/screen.ppm"
-    drawn=$(convert "$work/screen.ppm" -threshold 0 -format '%@' info: 2>/dev/null)
-    [[ "$drawn" != 0x0* ]]
+    drawn=$(convert "$work/screen.ppm" -threshold 0 -bordercolor black -border 1 -format '%@' info: 2>/dev/null)
+    [[ "$drawn" != 0x0* ]] || return 1
+    local x y  # the border's pixel taken off again
+    IFS=+ read -r _ x y <<<"$drawn"
+    drawn="${drawn%%+*}+$((x - 1))+$((y - 1))"
 }
 fit_view() {
     if ((width * 600 > height * 800)); then
