@@ -150,6 +150,7 @@ bright_count() {  # bright_count NAME Y X0 N LEVEL
         -format '%[fx:int(mean*w+0.5)]' info:
 }
 # "back" at row 370 of the options, where the main page has nothing; "new game" gone.
+hover_shows() { shoot hover && picture_of hover && only_item_yellow hover "$1"; }  # on a fresh screenshot
 options_page_shown() { (($(bright_count "$1" 388 350 100 50) > 15 && $(bright_count "$1" 58 320 160 70) < 10)); }
 # The main page's item under the pointer, by the row its text starts at; empty between items.
 item_under_pointer() {
@@ -190,9 +191,7 @@ look_at_size() {  # look_at_size LABEL OPT_DAT [WINDOW_DAT]
     local row
     for row in 40 100 160 220 280 340; do
         point_at 400 $((row + 18))
-        shoot hover
-        picture_of hover
-        check "the item at row $row alone is yellow under the pointer ($label)" only_item_yellow hover "$row"
+        check "the item at row $row alone is yellow under the pointer ($label)" soon hover_shows "$row"
     done
     click_item 160
     shoot options
@@ -313,9 +312,7 @@ resized_by_the_window_manager() {
     off=$(difference resized "$reference")
     check "the picture is the 800 x 600 one, scaled whole (difference $off/1000, $label)" test "$off" -lt 40
     point_at 400 178
-    shoot hover
-    picture_of hover
-    check "the item under the pointer is yellow ($label)" only_item_yellow hover 160
+    check "the item under the pointer is yellow ($label)" soon hover_shows 160
     check "the size is kept in window.dat ($label)" soon grep -qx '1200 700' "$work/game/window.dat"
     quit_game
 }
