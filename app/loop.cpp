@@ -87,8 +87,8 @@ void run_frame()
         iconify_requested = 0;
         iconify_window();
     }
-    // Visible but without mouse or keyboard focus: the game stays paused.
-    if (read_app_state() == SDL_APPACTIVE)
+    // Visible but without the focus: the game stays paused.
+    if (focus_lost())
         pause_state = 1;
 
     begin_frame();
@@ -109,6 +109,8 @@ void run_frame()
         recreate_window("Kolvane", 1);
         load_assets();
     }
+    if (resize_window())
+        load_assets();
 }
 
 // The loop catches up at most this far; further behind, the schedule starts again from now.

@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,11 +19,19 @@
 static Sprite picture;
 static std::uint32_t next_frame_tick;
 
+// KOLVANE_FLOOR_SIZE ("1600x1200") sets the window's size, the picture then filling it;
+// KOLVANE_FLOOR_FULL_SCREEN=1 makes it full screen.
 static void open_floor_window()
 {
-    SDL_SetVideoMode(800, 600, 0, SDL_HWSURFACE | SDL_OPENGL | SDL_ASYNCBLIT);
+    int width = 800;
+    int height = 600;
+    if (const char *size = std::getenv("KOLVANE_FLOOR_SIZE"))
+        std::sscanf(size, "%dx%d", &width, &height);
+    const char *full_screen = std::getenv("KOLVANE_FLOOR_FULL_SCREEN");
+    const Uint32 flags = full_screen && std::string(full_screen) == "1" ? SDL_FULLSCREEN : 0;
+    SDL_SetVideoMode(width, height, 0, SDL_HWSURFACE | SDL_OPENGL | SDL_ASYNCBLIT | flags);
     SDL_WM_SetCaption("Kolvane", nullptr);
-    glViewport(0, 0, 800, 600);
+    glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glClearDepth(1.0);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);

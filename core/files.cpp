@@ -52,8 +52,7 @@ static void read_int(std::istream &in, int &field)
         field = value;
 }
 
-// The folder part of a path, up to and including its last '/', or "" (the working directory).
-static std::string folder_of(const std::string &path)
+std::string folder_of(const std::string &path)
 {
     const std::string::size_type last = path.rfind('/');
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
@@ -176,7 +175,7 @@ static void sync_folder(const std::string &folder)
 // fail then, although a rename could replace it. False on failure, with errno set.
 // Mended: a file-size limit (ulimit -f) sent SIGXFSZ, which ended the game in the middle of
 // the save; the signal is ignored from the first save on, so the write fails with EFBIG.
-static bool replace_file(const std::string &path, const std::string &text)
+bool replace_file(const std::string &path, const std::string &text)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     std::string target = path;

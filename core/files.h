@@ -46,6 +46,11 @@ extern bool scores_save_failed;
 extern bool sync_saves;
 
 std::string program_directory(const std::string &path);
+// The folder part of a path, up to and including its last '/', or "" (the working directory).
+std::string folder_of(const std::string &path);
+// Replaces the file at path by text whole, or leaves it as it was and returns false, with
+// errno set.
+bool replace_file(const std::string &path, const std::string &text);
 void load_settings(Settings &s);
 void save_settings(const Settings &s);
 void load_high_scores(HighScoreTable &table);

@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "core/view.h"
 
 // Every field is four bytes wide, so a record has no padding and two frames compare byte for byte.
 static_assert(sizeof(DrawRecord) == 21 * sizeof(std::uint32_t), "DrawRecord has padding");
@@ -22,6 +25,11 @@ static int shown_in_a_row = 0;
 static std::atomic<bool> buffers_unknown{true};
 static bool recording = false;
 static bool last_submitted = false;
+// The window the picture is drawn in, set by place_picture.
+static int window_width = picture_width;
+static int window_height = picture_height;
+// Frames still to clear the bars with: both buffers, once the buffers are unknown.
+static int bar_clears_due = 0;
 
 // Under the usual blend function and an opaque current colour, a source alpha of 1 makes
 // the blended pixel the source pixel itself, so blending can be left out.
@@ -148,6 +156,72 @@ static bool joins_run(const DrawRecord &record)
     return record.kind == RecordKind::colour || (record.kind == RecordKind::quad && record.opaque_cover != 1);
 }
 
+// The picture's place in GL window coordinates (origin bottom-left).
+static ClipBox picture_box()
+{
+    return ClipBox{picture_view.x, window_height - picture_view.y - picture_view.height, picture_view.width,
+                   picture_view.height};
+}
+
+// A distance along a side of the picture, in window pixels, to the nearest pixel edge.
+static int scaled(int distance, int side, int picture_side)
+{
+    return static_cast<int>(std::lround(static_cast<double>(distance) * side / picture_side));
+}
+
+// A clip box in the picture's pixels, in window pixels: both edges of each side are scaled, so
+// boxes that meet in the picture meet in the window.
+static ClipBox clip_in_window(const ClipBox &clip)
+{
+    const ClipBox picture = picture_box();
+    const int left = scaled(clip.x, picture.width, picture_width);
+    const int bottom = scaled(clip.y, picture.height, picture_height);
+    return ClipBox{picture.x + left, picture.y + bottom,
+                   scaled(clip.x + clip.width, picture.width, picture_width) - left,
+                   scaled(clip.y + clip.height, picture.height, picture_height) - bottom};
+}
+
+static void clip_window_box(const ClipBox &box)
+{
+    glScissor(box.x, box.y, box.width, box.height);
+}
+
+// The four strips of the window beside the picture, cleared to the clear colour (black); at
+// most two of them are not empty. The frame's clip box is left as it was.
+static void clear_bars()
+{
+    const ClipBox picture = picture_box();
+    const ClipBox bars[4] = {
+        {0, 0, picture.x, window_height},
+        {picture.x + picture.width, 0, window_width - picture.x - picture.width, window_height},
+        {0, 0, window_width, picture.y},
+        {0, picture.y + picture.height, window_width, window_height - picture.y - picture.height},
+    };
+    const auto empty = [](const ClipBox &bar) { return bar.width <= 0 || bar.height <= 0; };
+    if (std::all_of(bars, bars + 4, empty))
+        return;
+    const GLboolean clipped = glIsEnabled(GL_SCISSOR_TEST);
+    GLint kept[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, kept);
+    glEnable(GL_SCISSOR_TEST);
+    for (const ClipBox &bar : bars) {
+        if (empty(bar))
+            continue;
+        clip_window_box(bar);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(kept[0], kept[1], kept[2], kept[3]);
+    if (!clipped)
+        glDisable(GL_SCISSOR_TEST);
+}
+
+void place_picture(int width, int height)
+{
+    window_width = width;
+    window_height = height;
+    forget_shown_frames();
+}
+
 // A record that joins no run: a change of texture, blend function or clip box, or an opaque
 // cover. Colours always join a run.
 static void send_alone(const DrawRecord &record)
@@ -165,7 +239,7 @@ static void send_alone(const DrawRecord &record)
         glBlendFunc(GL_SRC_ALPHA, record.blend == Blend::additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         break;
     case RecordKind::clip:
-        glScissor(record.clip.x, record.clip.y, record.clip.width, record.clip.height);
+        clip_window_box(clip_in_window(record.clip));
         glEnable(GL_SCISSOR_TEST);
         break;
     case RecordKind::clip_off:
@@ -218,12 +292,18 @@ static bool same_as_shown()
 bool submit_frame()
 {
     recording = false;
-    if (buffers_unknown.exchange(false))
+    if (buffers_unknown.exchange(false)) {
         shown_in_a_row = 0;
+        bar_clears_due = 2;
+    }
     const bool same = same_as_shown();
     last_submitted = !same || shown_in_a_row < 2;
     if (!last_submitted)
         return false;
+    if (bar_clears_due > 0) {
+        --bar_clears_due;
+        clear_bars();
+    }
     send(frame_records.data(), frame_records.data() + frame_records.size());
     shown_in_a_row = same ? shown_in_a_row + 1 : 1;
     frame_records.swap(shown_records);

@@ -58,5 +58,9 @@ void present_frame();
 // textures): the next frames are submitted until both buffers hold the same frame again.
 // Safe to call from SDL's event filter.
 void forget_shown_frames();
+// The window's size in pixels, with picture_view the picture's place in it: clip boxes, given
+// in the picture's pixels, are moved and scaled there, and the black bars around the picture are
+// cleared with the first frames sent after the buffers were forgotten. Set with every window.
+void place_picture(int window_width, int window_height);
 // For tests: whether the last frame ended by submit_frame was sent to GL.
 bool last_frame_submitted();

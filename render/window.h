@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "core/window_size.h"
+
 // Stored by open_display_and_audio and recreate_window; recovery_state is reset by both.
 struct WindowState {
-    int width;
+    int width;  // the picture's size, 800 x 600, drawn scaled into whatever window there is
     int height;
     int fullscreen;
     int recovery_state;
+    WindowSize window;   // the size out of full screen: read from "window.dat" at start, set by resizing
+    WindowSize desktop;  // the desktop's own size, read before each window is made; full screen takes it
+    WindowSize shown;    // the size of the window last made
 };
 extern WindowState window_state;
 
@@ -24,3 +29,10 @@ void open_display_and_audio(const std::string &caption, int width, int height, i
 void recreate_window(const std::string &caption, int fullscreen);
 void apply_gl_state();
 int fullscreen_regained();
+// Whether the window is visible without the focus: neither the mouse's nor the keyboard's in a
+// window; in full screen, where the library keeps the pointer in the window, not the keyboard's.
+bool focus_lost();
+// Gives the window the size a window manager asked for since the last call, if any, and
+// keeps a size that has stood for half a second in "window.dat". Returns true when the
+// textures did not survive, so the caller loads every picture again.
+bool resize_window();

@@ -151,6 +151,21 @@ TEST_F(FrameLoop, LostFocusPausesTheGameInEveryPass)
         run_frame();
         EXPECT_EQ(pause_state, c.pause_state) << int(c.state);
     }
+    // In full screen the pointer stays in the window: the keyboard's focus gone is enough.
+    const Case full_screen_cases[] = {{SDL_APPACTIVE, 1},
+                                      {SDL_APPACTIVE | SDL_APPMOUSEFOCUS, 1},
+                                      {SDL_APPACTIVE | SDL_APPINPUTFOCUS, 0},
+                                      {SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, 0},
+                                      {SDL_APPMOUSEFOCUS, 0}};
+    for (const Case &c : full_screen_cases) {
+        start_game("");
+        window_state.fullscreen = 1;
+        app_state_now = c.state;
+        run_frame();
+        window_state.fullscreen = 0;
+        EXPECT_EQ(pause_state, c.pause_state) << "full screen " << int(c.state);
+    }
+    window_state.recovery_state = 0;
 
     start_game("");
     app_state_now = SDL_APPACTIVE;
