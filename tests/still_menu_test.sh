@@ -31,7 +31,7 @@ shot() {  # shot NAME: the game window's 800 x 600 pixels as they are on screen
 }
 # Where the game draws: the topmost viewable window of 800 x 600 pixels (xwininfo lists the
 # topmost first). The classic library draws in a child of its window, or of a window covering
-# the screen in full screen, where the picture is centred; libsdl1.2-compat in its own window.
+# the screen in full screen; libsdl1.2-compat in its own window.
 find_window_on_screen() {
     window=$(xdotool search --name '^Kolvane$' | head -1)
     local id
@@ -55,7 +55,10 @@ pixels_in_row() {  # pixels_in_row NAME Y TEST
 }
 white_in_row() { pixels_in_row "$1" "$2" 'r > 0.7 && g > 0.7 && b > 0.7'; }
 yellow_in_row() { pixels_in_row "$1" "$2" 'r > 0.7 && g > 0.7 && b < 0.4'; }  # the item under the pointer
-point_at() { xdotool mousemove "$((left + $1))" "$((top + $2))"; }
+# The picture's place and size on screen: the window's 800 x 600, or in full screen the whole
+# screen, which the picture fills scaled.
+left=0 top=0 shown_w=800 shown_h=600
+point_at() { xdotool mousemove "$((left + $1 * shown_w / 800))" "$((top + $2 * shown_h / 600))"; }
 click_on_screen() { point_at "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
 toggle_full_screen() {  # options, the full-screen value, back: the window is made anew
     click_on_screen 400 176
@@ -66,6 +69,16 @@ toggle_full_screen() {  # options, the full-screen value, back: the window is ma
 shows_as() { shot "$1"; "$2" still "$1"; }
 # The same after a window's re-making, which moves the place where the game draws.
 found_showing_menu() { find_window_on_screen && [[ -n "$left" ]] && shows_as "$1" same_menu; }
+# In full screen the picture fills the test's 4:3 screen, scaled: the screen brought back to
+# 800 x 600 is judged by its root-mean-square difference from the still menu (in thousandths),
+# which scaling keeps small and a stale or partial picture does not.
+full_screen_shows_menu() {
+    import -window root -resize '800x600!' "$work/$1.ppm"
+    local off
+    off=$({ compare -metric RMSE "$work/still.ppm" "$work/$1.ppm" null: 2>&1 || true; } |
+        sed -nE 's/.*\((0?\.?[0-9.e-]+)\).*/\1/p' | awk '{ print int($1 * 1000) }')
+    ((off < 40))
+}
 # The menu once drawn and standing still: two screenshots in a row alike, "new game" in white.
 menu_stands_still() { shot before_still && shot still && same_picture before_still still && (($(white_in_row still 58) > 60)); }
 covered() { shot covered; (($(differing still covered) > 100000)); }
@@ -103,17 +116,14 @@ check "the hovered item turns yellow" soon hovered
 
 # --- full screen on and off -----------------------------------------------------------------
 
-# libsdl1.2-compat asks the window manager for the whole screen and scales the picture to it;
-# this X server has no window manager, so the window keeps its size and shows a part of the
-# scaled picture, which cannot be judged here.
-if on_compat_sdl; then
-    echo "SKIPPED on libsdl1.2-compat: full screen on and off (no window manager to give it the screen)"
-else
-    toggle_full_screen
-    check "the menu shows whole in full screen" soon found_showing_menu full_screen
-    toggle_full_screen
-    check "the menu shows whole in a window again" soon found_showing_menu windowed_again
-fi
+toggle_full_screen
+read -r shown_w shown_h < <(xdpyinfo | sed -nE 's/^ *dimensions: +([0-9]+)x([0-9]+) .*/\1 \2/p')
+left=0 top=0
+point_at 700 500  # where the pointer was for the still menu; entering full screen may move it
+check "the menu shows whole in full screen" soon full_screen_shows_menu full_screen
+toggle_full_screen
+shown_w=800 shown_h=600
+check "the menu shows whole in a window again" soon found_showing_menu windowed_again
 
 # The main page reads Escape from SDL's keyboard state: the key is held until the game ends.
 check "Escape ends the program with exit code 0" holding_exits_with Escape 0

@@ -44,7 +44,6 @@ use_sdl_library() {
     fi
     export LD_LIBRARY_PATH=$sdl_library_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 }
-on_compat_sdl() { [[ -n "$sdl_library_dir" ]]; }
 # The libSDL-1.2 file the run means to test, its links resolved: the one in the chosen folder,
 # or the one the loader gives the running game without that folder (the classic library).
 expected_sdl_file() {
