@@ -18,7 +18,6 @@
 
 int victory_frames = 0;
 
-constexpr int max_name_length = 16;
 constexpr int pause_frames = 180;
 constexpr int victory_length = 300;
 constexpr int victory_key_delay = 60;
@@ -79,7 +78,7 @@ static void commit_name()
 static void take_name_key(int code)
 {
     if ((code >= 66 && code <= 122) || code == SDLK_SPACE) {
-        if (entered_name.size() < max_name_length)
+        if (entered_name.size() < longest_name)
             entered_name += static_cast<char>(code);
     } else if (code == SDLK_BACKSPACE) {
         if (!entered_name.empty())
@@ -125,7 +124,7 @@ static void take_name_event()
 // it in white, a blank as a dim underscore, and the two are centred together.
 static void draw_name()
 {
-    if (!picker_shown || entered_name.size() >= max_name_length) {
+    if (!picker_shown || entered_name.size() >= longest_name) {
         draw_centred(bobcat36, entered_name, 400, 190);
         return;
     }
