@@ -31,11 +31,14 @@ build_package() {  # build_package OUT_DIR [COMMAND PREFIX...]: scripts/package 
 usual() { (umask 022 && exec env -u LANGUAGE LC_ALL=C.UTF-8 TZ=UTC "$@"); }
 # Everything a build must not depend on changed: the clock 400 days on, umask 002, a French
 # locale, a time zone 14 hours east, a home of its own; build_package adds another path.
-# cmake and ninja keep the real clock: they compare the dates they write with the files' own.
+# Files keep their real dates (NO_FAKE_STAT: a copy made by a faked tar would otherwise lie in
+# the future), and cmake and ninja the real clock, as they compare the dates they write with the
+# files' own.
 varied() {
     mkdir -p "$work/build-home"
     (umask 002 && cd / && exec env -u LC_ALL LANG=fr_CH.UTF-8 LANGUAGE=fr_CH:fr TZ=XYZ-14 \
-        HOME="$work/build-home" FAKETIME_SKIP_CMDS=cmake,ninja faketime -f +400d "$@")
+        HOME="$work/build-home" NO_FAKE_STAT=1 FAKETIME_SKIP_CMDS=cmake,/usr/bin/cmake,ninja \
+        faketime -f +400d "$@")
 }
 # What diffoscope shows of two files that differ, installing it (without the tools it merely
 # recommends) when it is missing and the test runs as root.
