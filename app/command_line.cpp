@@ -12,7 +12,14 @@ static const char *const usage =
     "A falling-block puzzle game. Without options it opens its window and starts in the menu.\n"
     "\n"
     "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n";
+    "  --version  print the version and the licence and exit\n";
+
+static const char *const version_and_licence =
+    "kolvane " KOLVANE_VERSION "\n"
+    "Copyright (C) 2026 the Kolvane developers\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 int handle_command_line(int argc, const char *const argv[], std::ostream &out, std::ostream &err)
 {
@@ -31,6 +38,6 @@ int handle_command_line(int argc, const char *const argv[], std::ostream &out, s
     if (help)
         out << usage;
     else if (version)
-        out << "kolvane " KOLVANE_VERSION "\n";
+        out << version_and_licence;
     return help || version ? 0 : start_the_game;
 }

@@ -7,6 +7,6 @@
 constexpr int start_the_game = -1;
 
 // Reads the arguments after the program's name. --help prints the usage and --version the
-// version to out (status 0); an unknown argument prints one line naming it and the usage to
-// err (status 2). With no arguments nothing is printed and the game starts.
+// version with the licence (GPL 3 or later) to out (status 0); an unknown argument prints one
+// line naming it and the usage to err (status 2). With no arguments nothing is printed and the game starts.
 int handle_command_line(int argc, const char *const argv[], std::ostream &out, std::ostream &err);

@@ -46,7 +46,8 @@ TEST(CommandLine, HelpAndVersionPrintToStandardOutputAndEnd)
 
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "kolvane " KOLVANE_VERSION "\n");
+    EXPECT_EQ(first_line(version.out), "kolvane " KOLVANE_VERSION);
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos) << version.out;
     EXPECT_EQ(version.err, "");
 
     EXPECT_EQ(run({"--version", "--help"}).out, help.out);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: built by scripts/package, checked by lintian,
-# desktop-file-validate, appstreamcli and man, unpacked into a scratch root (never installed),
-# and the unpacked game run under the test's X server as an unprivileged user with a fresh home
-# and as root: its per-user files land in the XDG folders, options and high scores survive a
-# restart, and the unpacked tree stays byte for byte as it was.
+# The Debian packages as a distribution and a player get them: built twice by scripts/package
+# with another path, clock, umask, locale, time zone and home, and compared byte for byte;
+# checked by lintian at its pedantic level, desktop-file-validate, appstreamcli and man; the
+# binary package unpacked into a scratch root (never installed), and the unpacked game run
+# under the test's X server as an unprivileged user with a fresh home and as root: its per-user
+# files land in the XDG folders, options and high scores survive a restart, and the unpacked
+# tree stays byte for byte as it was.
 # Arguments: the game directory, the build directory.
 set -euo pipefail
 
@@ -16,37 +18,108 @@ chmod 755 "$work"  # the unprivileged player reaches the unpacked tree and its h
 source "$source_dir/tests/support/game_driver.sh"
 trap 'stop_game; rm -rf "$work"' EXIT
 
-# --- the package and its files ----------------------------------------------------------
+# --- the packages, built twice --------------------------------------------------------------
 
-"$source_dir/scripts/package" "$binary_dir/package" > "$work/package.log" 2>&1 ||
-    { cat "$work/package.log"; echo "scripts/package failed" >&2; exit 1; }
+build_package() {  # build_package OUT_DIR [COMMAND PREFIX...]: scripts/package into OUT_DIR
+    local out=$1
+    shift
+    mkdir -p "$out"
+    "$@" "$source_dir/scripts/package" "$out" > "$out.log" 2>&1 ||
+        { cat "$out.log"; echo "scripts/package failed in $out" >&2; exit 1; }
+}
+# The usual build: umask 022, the C locale, UTC.
+usual() { (umask 022 && exec env -u LANGUAGE LC_ALL=C.UTF-8 TZ=UTC "$@"); }
+# Everything a build must not depend on changed: the clock 400 days on, umask 002, a French
+# locale, a time zone 14 hours east, a home of its own; build_package adds another path.
+# Files keep their real dates (NO_FAKE_STAT: a copy made by a faked tar would otherwise lie in
+# the future), and cmake and ninja the real clock, as they compare the dates they write with the
+# files' own.
+varied() {
+    mkdir -p "$work/build-home"
+    (umask 002 && cd / && exec env -u LC_ALL LANG=fr_CH.UTF-8 LANGUAGE=fr_CH:fr TZ=XYZ-14 \
+        HOME="$work/build-home" NO_FAKE_STAT=1 FAKETIME_SKIP_CMDS=cmake,/usr/bin/cmake,ninja \
+        faketime -f +400d "$@")
+}
+# What diffoscope shows of two files that differ, installing it (without the tools it merely
+# recommends) when it is missing and the test runs as root.
+show_difference() {
+    if ! command -v diffoscope >/dev/null 2>&1 && [[ $(id -u) -eq 0 ]]; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends diffoscope-minimal \
+            >/dev/null 2>&1 || true
+    fi
+    if command -v diffoscope >/dev/null 2>&1; then
+        diffoscope --text - "$1" "$2" | head -n 300 || true
+    else
+        cmp "$1" "$2" || true
+    fi
+}
+
+package_dir=$binary_dir/package
+build_package "$package_dir" usual
+build_package "$binary_dir/package-again/built-elsewhere" varied
 source "$binary_dir/packaging/release"
-deb=$binary_dir/package/kolvane_${version}_$(dpkg --print-architecture).deb
-[[ -f "$deb" ]] || { echo "no $deb" >&2; exit 1; }
-echo "lintian on $(basename "$deb"):"
+arch=$(dpkg --print-architecture)
+deb=$package_dir/kolvane_${version}_$arch.deb
+for name in "kolvane_${version}_$arch.deb" "kolvane-dbgsym_${version}_$arch.deb"; do
+    first=$package_dir/$name
+    again=$binary_dir/package-again/built-elsewhere/$name
+    if [[ -f "$first" ]] && cmp -s "$first" "$again"; then
+        echo "ok: $name is byte for byte the same from both builds"
+    else
+        fail "$name differs between the two builds (or is missing)"
+        show_difference "$first" "$again"
+    fi
+done
+check "the source package is there" test -f "$package_dir/kolvane_$version.dsc" -a -f "$package_dir/kolvane_$version.tar.xz"
+
+changelog=$source_dir/debian/changelog
+check "the Debian changelog's version is the project's" test "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version"
+check "the Debian changelog's date is the project's release date" \
+    test "$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" +%F)" = "$date"
+
+changes=$package_dir/kolvane_${version}_$arch.changes
+echo "lintian --display-info --pedantic on $(basename "$changes"):"
 lintian_status=0
-lintian "$deb" > "$work/lintian.txt" 2>&1 || lintian_status=$?
+lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$changes" > "$work/lintian.txt" 2>&1 ||
+    lintian_status=$?
 cat "$work/lintian.txt"
-check "lintian reports no errors" test "$(grep -c '^E: ' "$work/lintian.txt")" -eq 0 -a "$lintian_status" -eq 0
+check "lintian reports no tag at any level up to pedantic" \
+    test "$lintian_status" -eq 0 -a "$(grep -c '^[EWIPX]: ' "$work/lintian.txt")" -eq 0
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 desktop_entry=$(echo "$root"/usr/share/applications/*.desktop)
+metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
 check "the desktop entry validates" desktop-file-validate "$desktop_entry"
-check "the metainfo validates" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo" > "$work/appstream.txt" 2>&1 ||
+    fail "appstreamcli refuses the metainfo"
+cat "$work/appstream.txt"
+check "the metainfo validates with no note at the pedantic level" test "$(grep -c '^[EWIP]: ' "$work/appstream.txt")" -eq 0
 check "the metainfo names the desktop entry" \
-    grep -q "<launchable type=\"desktop-id\">$(basename "$desktop_entry")</launchable>" "$root"/usr/share/metainfo/*.xml
-check "the metainfo's release is this version" grep -q "<release version=\"$version\" date=\"$date\"" \
-    "$root"/usr/share/metainfo/*.xml
+    grep -q "<launchable type=\"desktop-id\">$(basename "$desktop_entry")</launchable>" "$metainfo"
+check "the metainfo's release is this version" grep -q "<release version=\"$version\" date=\"$date\"" "$metainfo"
+check "the metainfo's licence is the GPL 3 or later" grep -q '<project_license>GPL-3.0-or-later<' "$metainfo"
 exec_path=$(sed -n 's/^Exec=//p' "$desktop_entry")
 check "the desktop entry starts $exec_path, which is in the package" test -x "$root$exec_path"
 check "the desktop entry's icon is the game's" grep -qx 'Icon=kolvane' "$desktop_entry"
+check "the desktop entry names the window's class" grep -qx 'StartupWMClass=kolvane' "$desktop_entry"
 MANWIDTH=80 man -l -P cat "$root/usr/share/man/man6/kolvane.6.gz" > "$work/man.txt" 2>/dev/null || true
 check "the manual page renders in section 6" grep -q '^KOLVANE(6)' "$work/man.txt"
 check "the manual page names the version" grep -q "Kolvane $version" "$work/man.txt"
+for section in "MENUS" "GAMEPAD" "FILES" "ENVIRONMENT" "EXIT STATUS" "SEE ALSO"; do
+    check "the manual page has its $section section" grep -qx "$section" "$work/man.txt"
+done
 for size in 16 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kolvane.png
     check "the ${size} px icon is there and square" test "$(identify -format '%w %h' "$icon" 2>/dev/null)" = "$size $size"
+done
+doc=$root/usr/share/doc/kolvane
+check "the copyright file is the machine-readable one, GPL 3 or later" \
+    grep -qx 'License: GPL-3+' "$doc/copyright"
+check "the changelog is there" bash -c "zcat '$doc/changelog.gz' | grep -q '^kolvane ($version)'"
+zcat -f "$doc"/players-guide.md* > "$work/guide.txt" 2>/dev/null || true
+for section in "## The game" "## Keys" "## Gamepad" "## Files"; do
+    check "the player's guide has its part \"$section\"" grep -qx "$section" "$work/guide.txt"
 done
 check "/usr/games/kolvane leads to the executable in /usr/lib/games/kolvane/" \
     test "$(readlink -f "$root/usr/games/kolvane")" = "$root/usr/lib/games/kolvane/kolvane"
@@ -56,8 +129,9 @@ for name in gfx.def gfx.pak msx.def msx.pak font1.txt bobcat36.txt part1.dat sta
 done
 
 game=$root/usr/games/kolvane
-check "--version prints the version without a display" \
-    test "$(env -u DISPLAY "$game" --version)" = "kolvane $version"
+env -u DISPLAY "$game" --version > "$work/version.txt" || fail "--version did not exit with status 0"
+check "--version prints the version without a display" test "$(head -1 "$work/version.txt")" = "kolvane $version"
+check "--version prints the licence" grep -q '^License GPLv3+: GNU GPL version 3 or later' "$work/version.txt"
 check "--help prints the usage without a display" bash -c "env -u DISPLAY '$game' --help | grep -q '^Usage: kolvane'"
 status=0
 env -u DISPLAY "$game" --bogus > "$work/out.txt" 2> "$work/err.txt" || status=$?
