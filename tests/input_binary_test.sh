@@ -52,7 +52,7 @@ done
 # A release lost while the window was made anew is given up a second later.
 sleep 1
 press Escape
-check "a new Escape on the main page quits with exit code 0" test "$(wait_for_exit)" -eq 0
+check "a new Escape on the main page quits with exit code 0" exits_with 0
 
 # --- 2: a key held through the game-over pause leaves the high-score page alone -------------
 

@@ -199,7 +199,7 @@ toggle_music() {  # on the options page: music switched, the page shown again, t
     soon shows options_shown_music_off || true
     click_at 400 386
 }
-quit_from_menu() { press Escape; test "$(wait_for_exit)" -eq 0; }
+quit_from_menu() { press Escape; exits_with 0; }
 data_of() { echo "$1/.local/share/kolvane"; }
 state_of() { echo "$1/.local/state/kolvane"; }
 mode_of() { stat -c %a "$1" 2>/dev/null; }

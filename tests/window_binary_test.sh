@@ -60,7 +60,7 @@ start_game() {  # start_game OPT_DAT [WINDOW_DAT]: a fresh copy of the game, sta
 }
 quit_game() {  # "exit" clicked; the game ends with 0
     click_item 340
-    check "\"exit\" ends the game with 0 ($label)" test "$(wait_for_exit)" -eq 0
+    check "\"exit\" ends the game with 0 ($label)" exits_with 0
 }
 
 # --- where the picture is --------------------------------------------------------------------
@@ -220,7 +220,7 @@ pointer_kept_and_focus_lost() {
     local options_x options_y
     options_x=$(screen_x 400) options_y=$(screen_y 178)
     press Escape
-    check "Escape on the main page ends the game with 0" test "$(wait_for_exit)" -eq 0
+    check "Escape on the main page ends the game with 0" exits_with 0
 
     xdotool mousemove "$options_x" "$options_y"
     start_game "0 0 0 0"

@@ -122,9 +122,9 @@ holding_exits_with() {  # holding_exits_with KEY CODE: the key held until the ga
     return "$status"
 }
 exit_code=
-# Waits up to 20 s for the game to end; sets exit_code (empty while the game runs on) and prints
-# it. Call it in the test's own shell, as exits_with does: in a command substitution the test's
-# shell may reap the game while the subshell waits, and the subshell then cannot learn the code.
+# Waits up to 20 s for the game to end and sets exit_code (empty while the game runs on). Call
+# it in the test's own shell, as exits_with does: in a command substitution the test's shell
+# may reap the game while the subshell waits, and the subshell then cannot learn the code.
 wait_for_exit() {
     exit_code=
     if soon game_ended; then
@@ -132,11 +132,10 @@ wait_for_exit() {
         wait "$game_pid" || exit_code=$?
         game_pid=
     fi
-    echo "$exit_code"
 }
 game_ended() { [[ ! -e "/proc/$game_pid" || "$(cat "/proc/$game_pid/stat" 2>/dev/null)" == *") Z "* ]]; }
 exits_with() {  # exits_with CODE: the game ends within 20 s with that exit code
-    wait_for_exit > /dev/null
+    wait_for_exit
     [[ "$exit_code" == "$1" ]] || { echo "the game's exit code: ${exit_code:-none, it runs on}" >&2; return 1; }
 }
 # Tries the command until it succeeds, for the seconds given at most.
