@@ -181,10 +181,7 @@ inline void set_key(Hands &hands, SDLKey key, bool held)
 
 inline void push_motion(int x, int y)
 {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
+    SDL_Event event = pointer_motion(x, y);
     SDL_PushEvent(&event);
 }
 

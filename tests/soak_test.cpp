@@ -151,11 +151,7 @@ protected:
 
     void move_and_click(int x, int y)
     {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-        push(event);
+        push(pointer_motion(x, y));
         click_next = true;
     }
 

@@ -99,10 +99,14 @@ find_window_again() {  # the window is new after a re-creation: waits up to 20 s
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 find_kolvane_window() { window=$(xdotool search --name '^Kolvane$' 2>/dev/null | head -1 || true); [[ -n "$window" ]]; }
-stop_game() {  # the game left running when a test ends
+# The game left running when a test ends or starts the next one: ended and waited for, so that
+# its window is gone before a search by name could find it instead of the next game's.
+stop_game() {
     if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
         kill "$game_pid"
+        wait "$game_pid" 2>/dev/null || true
     fi
+    game_pid=
 }
 # Keys are read from SDL's keyboard state every 4th frame: a press has to last a few frames.
 press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.2; }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "core/view.h"
 #include "render/recorder.h"
 #include "render/window.h"
 
@@ -88,4 +89,13 @@ Rgba read_screen_pixel(int x, int y)
     glReadBuffer(GL_BACK);
     glReadPixels(x, 600 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2], p[3]};
+}
+
+SDL_Event pointer_motion(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(picture_view.x + (2 * x + 1) * picture_view.width / (2 * picture_width));
+    event.motion.y = static_cast<Uint16>(picture_view.y + (2 * y + 1) * picture_view.height / (2 * picture_height));
+    return event;
 }

@@ -1,6 +1,8 @@
 // Helpers shared by the tests: temporary program directories, files, and a GL window.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,10 @@ void clear_test_window();
 // Keeps the GL driver mapped after a window closes (a window re-creation closes it), so that
 // leak checking at exit can still name, and suppress, the driver's own allocations.
 void keep_gl_driver_loaded();
+
+// A pointer motion event at the middle of the picture's pixel (x, y), in the window's pixels as
+// SDL reports it: the window may be scaled or in full screen (picture_view).
+SDL_Event pointer_motion(int x, int y);
 
 struct Rgba {
     std::uint8_t r, g, b, a;
