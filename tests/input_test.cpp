@@ -197,7 +197,8 @@ const std::vector<Script> &scripts()
 
         {"the pointer in a window twice the picture's size",
          [] { open_page("main"); picture_view = fit_picture(1600, 1200); },
-         {{{}, {motion(2 * options_x, 2 * options_y)}, 1}, {{}, {press(SDLK_RETURN)}, 1}},
+         // push_motion posts it at the window's pixels, twice the picture's here.
+         {{{}, {motion(options_x, options_y)}, 1}, {{}, {press(SDLK_RETURN)}, 1}},
          {"intro", "options", 1}},
 
         // 8: the pad's layouts, as SDL numbers an event device's buttons.
