@@ -53,12 +53,17 @@ static double ms_of(std::int64_t ns)
     return static_cast<double>(ns) / 1e6;
 }
 
-void measure_frames(const Subject &subject, int warm_up, int frames)
+void warm_up(const Subject &subject, int frames)
 {
-    for (int i = 0; i < warm_up; ++i) {
+    for (int i = 0; i < frames; ++i) {
         subject.keep();
         subject.frame();
     }
+}
+
+void measure_frames(const Subject &subject, int warm_up_frames, int frames)
+{
+    warm_up(subject, warm_up_frames);
     std::vector<double> wall_ms;
     wall_ms.reserve(static_cast<size_t>(frames));
     std::int64_t cpu = 0;

@@ -25,7 +25,9 @@ struct Subject {
 
 // Runs frames back to back and prints the median and 99th percentile of their wall time and
 // their mean CPU time, all in milliseconds.
-void measure_frames(const Subject &subject, int warm_up, int frames);
+// Runs frames of the subject back to back, unmeasured: the scene's first frames drawn.
+void warm_up(const Subject &subject, int frames);
+void measure_frames(const Subject &subject, int warm_up_frames, int frames);
 // Runs frames on the 16 ms schedule, waiting with wait (which returns the SDL tick the next
 // frame is due at), and prints the frames started more than 1 ms late, the largest
 // lateness in milliseconds, the share of one core the process used, and the 99th percentile

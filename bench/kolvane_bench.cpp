@@ -27,7 +27,7 @@ static std::uint32_t wait_as_the_loop_does()
 static int usage()
 {
     std::fprintf(stderr,
-                 "usage: kolvane_bench GAME_DIR frames SCENE WARM_UP N | loop SCENE N | soak GAMES"
+                 "usage: kolvane_bench GAME_DIR frames SCENE WARM_UP N | loop SCENE N [WARM_UP] | soak GAMES"
                  " | start-ups RUNS | start-up NS\n"
                  "scenes: menu, options, credits, highscore, menu-moving, name, play, worst, tutorial, heavy;"
                  " GAME_DIR ends with '/'\n");
@@ -53,7 +53,11 @@ int main(int argc, char *argv[])
     const Subject game{keep_scene, run_real_frame};
     if (mode == "frames" && argc == 6 && enter_scene(argv[3])) {
         measure_frames(game, std::atoi(argv[4]), std::atoi(argv[5]));
-    } else if (mode == "loop" && argc == 5 && enter_scene(argv[3])) {
+    } else if (mode == "loop" && (argc == 5 || argc == 6) && enter_scene(argv[3])) {
+        // A still page is measured once drawn: its first frames, which draw the whole picture
+        // into both buffers, are run first when a warm-up is given.
+        if (argc == 6)
+            warm_up(game, std::atoi(argv[5]));
         // The schedule starts as start-up starts it: the first frame due 16 ms from now.
         next_frame_ticks = SDL_GetTicks() + frame_ms;
         measure_loop(game, wait_as_the_loop_does, std::atoi(argv[4]));
