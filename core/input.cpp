@@ -40,8 +40,11 @@ struct InputState {
 };
 static InputState inputs{};
 static std::deque<QueuedEvent> queue;
-// The page that the ownership was last worked out for; see page_now.
-static std::string known_page;
+// The page that the ownership was last worked out for (its screen and subscreen), none after
+// reset_input; see same_page.
+static bool page_known = false;
+static std::string known_screen;
+static std::string known_subscreen;
 static PadInput last_taken_pad = pad_none;
 
 // The pad as its events left it: each direction source -1, 0 or 1 (x: left, right; y: up,
@@ -68,10 +71,11 @@ static SDLKey key_of_pad(int pad_input)
     return screen == "game" ? play_keys[pad_input] : menu_keys[pad_input];
 }
 
-// The play screen's drop mode is part of its page: a key held through a drop stays held.
-static std::string page_now()
+// The play screen's drop mode is part of its page: a key held through a drop stays held. Compared
+// in place, with no string made, since every query of the keys asks.
+static bool same_page()
 {
-    return screen == "game" ? screen : screen + "/" + subscreen;
+    return page_known && screen == known_screen && (screen == "game" || subscreen == known_subscreen);
 }
 
 // An input is held at a page change when it is down, still owned, last seen by the screens as
@@ -112,10 +116,11 @@ static void hand_over_to_new_page()
 
 static void notice_page_change()
 {
-    const std::string page = page_now();
-    if (page == known_page)
+    if (same_page())
         return;
-    known_page = page;
+    page_known = true;
+    known_screen = screen;
+    known_subscreen = subscreen;
     hand_over_to_new_page();
 }
 
@@ -473,7 +478,7 @@ void reset_input()
 {
     inputs = InputState{};
     queue.clear();
-    known_page.clear();
+    page_known = false;
     last_taken_pad = pad_none;
     const PadState layout = pad;
     pad = PadState{};

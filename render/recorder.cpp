@@ -215,6 +215,12 @@ static void clear_bars()
         glDisable(GL_SCISSOR_TEST);
 }
 
+void view_picture()
+{
+    const ClipBox picture = picture_box();
+    glViewport(picture.x, picture.y, picture.width, picture.height);
+}
+
 void place_picture(int width, int height)
 {
     window_width = width;

@@ -62,5 +62,7 @@ void forget_shown_frames();
 // in the picture's pixels, are moved and scaled there, and the black bars around the picture are
 // cleared with the first frames sent after the buffers were forgotten. Set with every window.
 void place_picture(int window_width, int window_height);
+// GL's viewport set to the picture's place in the window given to place_picture.
+void view_picture();
 // For tests: whether the last frame ended by submit_frame was sent to GL.
 bool last_frame_submitted();

@@ -144,16 +144,9 @@ void recreate_window(const std::string &caption, int fullscreen)
     apply_gl_state();
 }
 
-// The picture's place, in GL window coordinates (origin bottom-left).
-static void place_viewport()
-{
-    glViewport(picture_view.x, window_state.shown.height - picture_view.y - picture_view.height, picture_view.width,
-               picture_view.height);
-}
-
 void apply_gl_state()
 {
-    place_viewport();
+    view_picture();
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glClearDepth(1.0);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -229,7 +222,7 @@ bool resize_window()
     make_window(0);
     const bool kept = texture != 0 && bound_texture() == texture && glIsTexture(texture);
     if (kept)
-        place_viewport();
+        view_picture();
     else
         apply_gl_state();
     return !kept;
