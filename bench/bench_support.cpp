@@ -1,4 +1,4 @@
-// Clocks, frame statistics and the measuring modes shared by the game's bench and the floor.
+// Clocks, frame statistics and the measuring modes shared by the game's bench and the floors.
 #include "bench/bench_support.h"
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // SDL counts its ticks on the raw monotonic clock, so lateness is measured on the same one.
 std::int64_t wall_ns()
@@ -176,4 +177,32 @@ void measure_start_ups(int runs, const std::vector<std::string> &arguments)
 void report_peak_rss()
 {
     std::printf("peak_rss_kb=%ld\n", peak_rss_kb());
+}
+
+void open_floor_video(int &width, int &height)
+{
+    width = 800;
+    height = 600;
+    if (const char *size = std::getenv("KOLVANE_FLOOR_SIZE"))
+        std::sscanf(size, "%dx%d", &width, &height);
+    const char *full_screen = std::getenv("KOLVANE_FLOOR_FULL_SCREEN");
+    const Uint32 flags = full_screen && std::string(full_screen) == "1" ? SDL_FULLSCREEN : 0;
+    SDL_SetVideoMode(width, height, 0, SDL_HWSURFACE | SDL_OPENGL | SDL_ASYNCBLIT | flags);
+    SDL_WM_SetCaption("Kolvane", nullptr);
+}
+
+static std::uint32_t next_floor_tick;
+
+void start_floor_schedule()
+{
+    next_floor_tick = SDL_GetTicks() + 16;
+}
+
+std::uint32_t wait_for_floor_frame()
+{
+    const std::uint32_t now = SDL_GetTicks();
+    SDL_Delay(next_floor_tick > now ? next_floor_tick - now : 0);
+    const std::uint32_t due = next_floor_tick;
+    next_floor_tick += 16;
+    return due;
 }

@@ -1,4 +1,4 @@
-// Clocks, frame statistics and the measuring modes shared by the game's bench and the floor.
+// Clocks, frame statistics and the measuring modes shared by the game's bench and the floors.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,10 @@ struct Subject {
     void (*frame)();
 };
 
-// Runs frames back to back and prints the median and 99th percentile of their wall time and
-// their mean CPU time, all in milliseconds.
 // Runs frames of the subject back to back, unmeasured: the scene's first frames drawn.
 void warm_up(const Subject &subject, int frames);
+// Runs frames back to back and prints the median and 99th percentile of their wall time and
+// their mean CPU time, all in milliseconds.
 void measure_frames(const Subject &subject, int warm_up_frames, int frames);
 // Runs frames on the 16 ms schedule, waiting with wait (which returns the SDL tick the next
 // frame is due at), and prints the frames started more than 1 ms late, the largest
@@ -39,3 +39,12 @@ void report_start_up(std::int64_t parent_start_ns);
 // just before its fork, and prints the median of the start-up times they report.
 void measure_start_ups(int runs, const std::vector<std::string> &arguments);
 void report_peak_rss();
+
+// Opens a floor's window with the game's video flags: 800 x 600, or the size KOLVANE_FLOOR_SIZE
+// gives ("1600x1200"); full screen when KOLVANE_FLOOR_FULL_SCREEN is 1. Gives its size.
+void open_floor_video(int &width, int &height);
+// A floor's schedule, the game's: frames due every 16 ms from the first, never skipped.
+// start_floor_schedule makes the first frame due 16 ms from now; wait_for_floor_frame waits
+// until the next frame is due and returns the tick it was due at.
+void start_floor_schedule();
+std::uint32_t wait_for_floor_frame();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,20 +16,12 @@
 #include "render/sprite.h"
 
 static Sprite picture;
-static std::uint32_t next_frame_tick;
 
-// KOLVANE_FLOOR_SIZE ("1600x1200") sets the window's size, the picture then filling it;
-// KOLVANE_FLOOR_FULL_SCREEN=1 makes it full screen.
 static void open_floor_window()
 {
-    int width = 800;
-    int height = 600;
-    if (const char *size = std::getenv("KOLVANE_FLOOR_SIZE"))
-        std::sscanf(size, "%dx%d", &width, &height);
-    const char *full_screen = std::getenv("KOLVANE_FLOOR_FULL_SCREEN");
-    const Uint32 flags = full_screen && std::string(full_screen) == "1" ? SDL_FULLSCREEN : 0;
-    SDL_SetVideoMode(width, height, 0, SDL_HWSURFACE | SDL_OPENGL | SDL_ASYNCBLIT | flags);
-    SDL_WM_SetCaption("Kolvane", nullptr);
+    int width = 0;
+    int height = 0;
+    open_floor_video(width, height);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glClearDepth(1.0);
@@ -90,16 +81,6 @@ static void floor_frame()
     SDL_GL_SwapBuffers();
 }
 
-// The game's schedule: frames due every 16 ms from the first, never skipped.
-static std::uint32_t wait_for_next_frame_tick()
-{
-    const std::uint32_t now = SDL_GetTicks();
-    SDL_Delay(next_frame_tick > now ? next_frame_tick - now : 0);
-    const std::uint32_t due = next_frame_tick;
-    next_frame_tick += 16;
-    return due;
-}
-
 static int usage()
 {
     std::fprintf(stderr, "usage: bench_floor frames N | loop N | rss N | start-ups RUNS | start-up NS\n");
@@ -127,8 +108,8 @@ int main(int argc, char *argv[])
     if (mode == "frames") {
         measure_frames(floor, 60, count);
     } else if (mode == "loop") {
-        next_frame_tick = SDL_GetTicks() + 16;
-        measure_loop(floor, wait_for_next_frame_tick, count);
+        start_floor_schedule();
+        measure_loop(floor, wait_for_floor_frame, count);
     } else if (mode == "rss") {
         for (int i = 0; i < count; ++i)
             floor_frame();
