@@ -32,7 +32,6 @@ block_column_settled() {
 moved_left_and_settled() { block_column_settled && ((block_column < 9)); }
 block_at_top_in_column() { (($(leftmost_tile 0 1 2) == $1)); }
 pause_shown() { (($(bright_in_row 28 150 650) > 150)); }        # the pause message at y = 10
-tutorial_header_shown() { (($(bright_in_row 557 250 550 50) > 60)); }  # at 70 % white
 # Pixels of the last screenshot's row y, from x0 to x1, in the menus' yellow hover colour.
 yellow_in_row() {
     convert "$shot" -crop "$(($3 - $2 + 1))x1+$2+$1" +repage -fx '(r > 0.7 && g > 0.7 && b < 0.4) ? 1 : 0' \
@@ -146,7 +145,6 @@ only_main_item_yellow() {
 # on "back" (y = 370), in the options' hover yellow, and not on the other.
 music_value_focused() { (($(yellow_in_row 158 300 420) > 10 && $(yellow_in_row 388 360 440) == 0)); }
 back_focused() { (($(yellow_in_row 388 360 440) > 10 && $(yellow_in_row 158 300 420) == 0)); }
-high_scores_shown() { (($(bright_in_row 80 170 240) > 10)); }
 start_game
 keys Down
 check "keyboard: Down shows the focus on \"new game\" in the hover colour" soon shows only_main_item_yellow 58

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game's window as a player sizes it, on X servers of this test's own (windows under a window manager):
 # the picture scaled whole between black bars at 800 x 600, 1000 x 700 and 1600 x 1200 and in
-# full screen on a 1920 x 1080 and a 1024 x 768 screen, every menu item under the pointer at each
-# size, the pointer's place kept at start-up and after a full-screen switch, focus lost and
+# full screen on a 1920 x 1080 and a 1024 x 768 screen, every menu item under the pointer and
+# clicked at each size, the pointer's place kept at start-up and after a full-screen switch, focus lost and
 # regained in full screen, the window's class and icon. Runs on whichever SDL 1.2 the library
 # path gives. Arguments: the game directory, the build directory.
 set -euo pipefail
@@ -163,7 +163,24 @@ item_under_pointer() {
     done
 }
 
-# --- 1: the picture at each size, every item under the pointer ------------------------------
+# --- 1: the picture at each size, every item under the pointer and clicked -------------------
+
+look_again() { shoot "$1" && picture_of "$1"; }
+# A reading of the driver's on a fresh screenshot's picture, brought back to 800 x 600.
+picture_shows() {  # picture_shows NAME TEST
+    look_again "$1" && shot=$work/$1-picture.ppm && "$2"
+}
+# "new game" at row 40, white or in the hover yellow: its brightest channel.
+new_game_item_shown() { (($(picture_row "$1" 58 'max(r, max(g, b)) > 0.7') > 50)); }
+back_on_main_page() {  # back_on_main_page TEST: the page TEST reads has gone, the main page shows
+    look_again menu && shot=$work/menu-picture.ppm && ! "$1" && new_game_item_shown menu
+}
+opens_from_menu() {  # opens_from_menu ROW NAME TEXT TEST KEY: a click on the item shows its page; KEY leaves it
+    click_item "$1"
+    check "a click on \"$3\" opens its page ($label)" soon picture_shows "$2" "$4"
+    press "$5"
+    check "$5 leaves the page of \"$3\" for the main page ($label)" soon back_on_main_page "$4"
+}
 
 # The same picture at every size, the pointer resting on the same place of it.
 look_at_size() {  # look_at_size LABEL OPT_DAT [WINDOW_DAT]
@@ -198,6 +215,10 @@ look_at_size() {  # look_at_size LABEL OPT_DAT [WINDOW_DAT]
     picture_of options
     check "a click on \"options\" opens the options ($label)" options_page_shown options
     press Escape
+    opens_from_menu 40 game "new game" new_game_shown Escape
+    opens_from_menu 100 tutorial tutorial tutorial_header_shown Escape
+    opens_from_menu 220 highscore "high score" high_scores_shown a
+    opens_from_menu 280 credits credits credits_shown a
     quit_game
 }
 
@@ -208,7 +229,6 @@ pause_shown() {
     (($(convert "$work/$1-picture.ppm" -crop 500x1+150+28 +repage -colorspace gray -threshold 70% \
         -format '%[fx:int(mean*w+0.5)]' info:) > 150))
 }
-look_again() { shoot "$1" && picture_of "$1"; }
 
 pointer_kept_and_focus_lost() {
     label="the pointer resting"

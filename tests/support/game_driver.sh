@@ -214,5 +214,10 @@ top_row_empty() { (($(leftmost_tile 0) == 99)); }
 menu_shown() { (($(bright_in_row 58 320 480) > 60)); }           # "new game" at y = 40
 play_shown() { (($(bright_in_row 95 690 775) > 30)); }          # "score" at y = 80, x = 732
 name_entry_shown() { (($(bright_in_row 150 300 500) > 60)); }   # "please enter your name"
+tutorial_header_shown() { (($(bright_in_row 557 250 550 50) > 60)); }  # at 70 % white
+new_game_shown() { play_shown && ! tutorial_header_shown; }
+high_scores_shown() { (($(bright_in_row 80 170 240) > 10)); }     # the first name, at x = 170
+# "developed in ..." at y = 120 crosses x = 140 to 165, where no other page draws.
+credits_shown() { (($(bright_in_row 138 140 165) > 5)); }
 # Names on the high-score page start at x = 170: "a" ends before x = 190, "tester" reaches past x = 230.
 first_high_score_is_tester() { (($(bright_in_row 80 190 240) > 10)); }
