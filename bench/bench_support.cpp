@@ -54,6 +54,10 @@ static double ms_of(std::int64_t ns)
     return static_cast<double>(ns) / 1e6;
 }
 
+void keep_nothing()
+{
+}
+
 void warm_up(const Subject &subject, int frames)
 {
     for (int i = 0; i < frames; ++i) {

@@ -22,6 +22,8 @@ struct Subject {
     void (*keep)();
     void (*frame)();
 };
+// A keep for a subject with nothing to keep between frames.
+void keep_nothing();
 
 // Runs frames of the subject back to back, unmeasured: the scene's first frames drawn.
 void warm_up(const Subject &subject, int frames);

@@ -71,10 +71,6 @@ static void make_picture()
     sprite_reset(picture);
 }
 
-static void keep_nothing()
-{
-}
-
 static void floor_frame()
 {
     sprite_draw(picture, false);

@@ -8,10 +8,6 @@
 
 #include "bench/bench_support.h"
 
-static void keep_nothing()
-{
-}
-
 static void still_frame()
 {
     SDL_PumpEvents();
