@@ -333,9 +333,6 @@ static void let_go_of_lost_releases()
     }
 }
 
-// The window system is asked for its events once a frame, here; a take later in the frame
-// still finds what was posted to SDL's queue meanwhile. Asking again at every take cost a
-// still page a third more system calls a frame for events that would wait 16 ms at most.
 void begin_input_frame()
 {
     SDL_PumpEvents();
@@ -345,6 +342,7 @@ void begin_input_frame()
 
 bool take_event(SDL_Event &event)
 {
+    SDL_PumpEvents();
     gather();
     if (queue.empty())
         return false;
@@ -367,6 +365,7 @@ bool take_event(SDL_Event &event)
 
 int events_waiting()
 {
+    SDL_PumpEvents();
     gather();
     return static_cast<int>(queue.size());
 }
