@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/controls.h"
 #include "core/input.h"
 #include "core/files.h"
 #include "core/state.h"
@@ -126,9 +127,9 @@ static void take_play_event()
         mouse_x = event.motion.x;
         mouse_y = event.motion.y;
     } else if (event.type == SDL_KEYDOWN && play_mode.empty()) {
-        if (event.key.keysym.sym == SDLK_UP)
+        if (event.key.keysym.sym == action_key(action_rotate_ccw))
             rotate_colours_ccw();
-        else if (event.key.keysym.sym == SDLK_DOWN)
+        else if (event.key.keysym.sym == action_key(action_rotate_cw))
             rotate_colours_cw();
     }
 }
@@ -154,18 +155,18 @@ static void drop_block()
 // between two of these frames counts as held at the next one.
 static void held_keys()
 {
-    if (key_sampled(SDLK_p))
+    if (key_sampled(action_key(action_pause)))
         pause_state = 1;
     game.key_repeat = 0;
     if (block.split != 0) {
         subscreen = "spada_klocek";
         return;
     }
-    if (key_sampled(SDLK_LEFT))
+    if (key_sampled(action_key(action_left)))
         shift_left();
-    if (key_sampled(SDLK_RIGHT))
+    if (key_sampled(action_key(action_right)))
         shift_right();
-    if (key_sampled(SDLK_SPACE) && block.row != 0)
+    if (key_sampled(action_key(action_drop)) && block.row != 0)
         drop_block();
 }
 
@@ -194,7 +195,7 @@ static bool running_branch()
 
     if (key_held(SDLK_BACKQUOTE))
         iconify_requested = 1;
-    const bool left_for_menu = key_held(SDLK_ESCAPE);
+    const bool left_for_menu = key_held(action_key(action_menu));
     if (left_for_menu)
         leave_to_menu();
 
