@@ -28,8 +28,11 @@ struct PictureHeader {
 };
 PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size);
 
-// The decoders a picture goes to once its header has passed: SDL_image's JPEG and PNG readers.
-// Set at start and never reset; tests put their own in to see which pictures reach one.
+// The least power of two at least n: a texture's side.
+int power_of_two_at_least(int n);
+
+// The decoders a picture goes to once its header has passed, on the desktop: SDL_image's JPEG and
+// PNG readers. Set at start and never reset; tests put their own in to see which pictures reach one.
 extern SDL_Surface *(*jpeg_decoder)(SDL_RWops *stream);
 extern SDL_Surface *(*png_decoder)(SDL_RWops *stream);
 
