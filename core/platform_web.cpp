@@ -101,12 +101,13 @@ void take_platform_pad(SDL_Event &event)
     event.jhat.value = dpad_held;
 }
 
-// Emscripten's SDL asks the browser for the pads' state only when polled for events.
+// Emscripten's SDL asks the browser for the pads' state only when polled for events. The
+// browser lists empty places before any pad shows itself: a pad is there once it has a name.
 static bool pad_open = false;
 
 bool poll_platform_pad()
 {
-    if (!pad_open && SDL_NumJoysticks() > 0) {
+    if (!pad_open && SDL_NumJoysticks() > 0 && SDL_JoystickName(0) != nullptr) {
         pad_open = true;
         return true;
     }

@@ -1,4 +1,4 @@
-// The desktop's edge of the window and GL: SDL 1.2's video modes, icon, event filter and iconify; GL 1.1's clamp and hints.
+// The desktop's edge of the window: SDL 1.2's video modes, icon, event filter and iconify.
 #include "render/platform.h"
 
 #include "resources/icon.h"
@@ -31,25 +31,4 @@ void filter_window_events(int (*filter)(const SDL_Event *event))
 int iconify_platform_window()
 {
     return SDL_WM_IconifyWindow();
-}
-
-void clamp_texture_edges()
-{
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-}
-
-void read_current_colour(GLfloat colour[4])
-{
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-}
-
-bool gl_reports_blend_function()
-{
-    return true;
-}
-
-void hint_nicest_perspective()
-{
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 }

@@ -10,11 +10,12 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
-function serve(root, port, onListening) {
+function serve(folder, port, onListening) {
+  const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, wanted.endsWith('/') ? wanted + 'index.html' : wanted);
-    if (!file.startsWith(path.resolve(root) + path.sep)) {
+    if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }
