@@ -6,10 +6,22 @@
 const { execFileSync, spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
 const { serve } = require('../../web/serve.js');
 
 const [check, siteDir, gameDir, workDir] = process.argv.slice(2);
+// Without the site or the driver (scripts/test makes both) the run is skipped, except in CI.
+function skipUnless(ready, what) {
+  if (ready) return;
+  console.log(`${what}: scripts/test builds the site and installs the driver`);
+  process.exit(process.env.CI === 'true' ? 1 : 77);
+}
+skipUnless(fs.existsSync(path.join(siteDir, 'index.html')), `no site in ${siteDir}`);
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (error) {
+  skipUnless(false, 'no playwright-core on NODE_PATH');
+}
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const picture = { x: 0, y: 0, width: 800, height: 600 };
 
@@ -49,9 +61,10 @@ async function waitForGame(page) {
   await pause(700);
 }
 
+// Each key held for 60 ms, as a player's tap: a page that polls a key sees it held for a frame.
 async function key(page, name, times = 1) {
   for (let i = 0; i < times; ++i) {
-    await page.keyboard.press(name);
+    await page.keyboard.press(name, { delay: 60 });
     await pause(120);
   }
 }
@@ -187,18 +200,24 @@ const checks = {
     await key(page, 'Escape');
     const options = await storedFile(page, 'opt.dat');
     expect(`leaving the options stored them (${JSON.stringify(options)})`, options !== null);
-    // A new game, every block dropped at once until the well is full.
+    // A new game, every block dropped at once until the well is full: the name entry then
+    // takes the place of the play screen's top line.
     await key(page, 'ArrowDown');
     await key(page, 'Enter');
     await pause(500);
-    for (let i = 0; i < 40; ++i) {
-      await page.keyboard.press('Space');
-      await pause(150);
+    const topLine = { x: 200, y: 0, width: 400, height: 60 };
+    const playing = await shot(page, 'top-line-play', topLine);
+    let drops = 0;
+    while (drops < 40 && rms(playing, await shot(page, 'top-line', topLine)) < 0.02) {
+      await key(page, 'Space');
+      await pause(300);
+      drops += 1;
     }
-    await pause(3500);  // the game-over screen
-    await key(page, 'Enter');
-    await pause(800);
-    await page.keyboard.type('web', { delay: 120 });
+    await shot(page, 'name-entry');
+    expect(`the game ended after ${drops} drops`, drops < 40);
+    await pause(500);
+    await page.keyboard.type('web', { delay: 60 });
+    await pause(300);
     await key(page, 'Enter');
     await pause(800);
     const table = await storedFile(page, 'dex.dll');
