@@ -268,6 +268,30 @@ const checks = {
     expect('a key resumes it', await clockRuns(page, 'resumed'));
   },
 
+  // The mouse through the letterboxed canvas: in a wide window the picture sits between bars,
+  // scaled; a click on "options", then on its "back", leaves it as Escape does, saving them.
+  async mouse(context, address) {
+    const page = await openPage(context, address);
+    await page.setViewportSize({ width: 1200, height: 722 });
+    await pause(300);
+    const box = await page.locator('canvas').boundingBox();
+    expect(`the canvas fills the height at 4:3 between bars (${JSON.stringify(box)})`,
+           Math.abs(box.height - 700) <= 1 && Math.abs(box.width - 700 * 4 / 3) <= 1 && box.x > 100);
+    const at = (x, y) => [box.x + x * box.width / 800, box.y + y * box.height / 600];
+    await page.mouse.move(...at(400, 150));
+    await pause(200);
+    await page.mouse.click(...at(400, 180));
+    await pause(500);
+    await page.mouse.move(...at(400, 380));
+    await pause(200);
+    await page.mouse.click(...at(400, 390));
+    await pause(800);
+    expect('clicks on "options" and its "back" saved the options', (await storedFile(page, 'opt.dat')) !== null);
+    const scrolled = await page.evaluate(() => [document.documentElement.scrollHeight <= innerHeight,
+                                                 document.documentElement.scrollWidth <= innerWidth]);
+    expect('the page has no scroll bars', scrolled[0] && scrolled[1]);
+  },
+
   // Every sound effect and both music tracks decoded by the browser.
   async sounds(context, address) {
     const page = await openPage(context, address);
