@@ -17,10 +17,10 @@ struct Picture {
 
 enum class PictureFormat { unknown, jpeg, png };
 
-// What a picture's header declares, read by its decoder's own library (libjpeg, libpng) as the
-// decoder will read it, without decoding any pixels. format is unknown when the bytes are
-// neither a JPEG nor a PNG, when the header cannot be read whole, or when a PNG chunk runs
-// past the end of the bytes.
+// What a picture's header declares, read by its decoder's own library (libjpeg and libpng on the
+// desktop, stb_image in the browser) as the decoder will read it, without decoding any pixels.
+// format is unknown when the bytes are neither a JPEG nor a PNG, when the header cannot be read
+// whole, or (on the desktop) when a PNG chunk runs past the end of the bytes.
 struct PictureHeader {
     PictureFormat format;
     unsigned width;

@@ -76,13 +76,18 @@ async function shot(page, name, clip = picture) {
 }
 
 // The play screen's clock (its "time" counter) runs unless the game is paused; the stars
-// behind it move either way.
+// behind it move either way. Whether it changes within the time given (a loaded machine runs
+// the game's frames late, so a running clock is looked at for up to 6 s).
 const clock = { x: 676, y: 326, width: 112, height: 38 };
-async function clockRuns(page, name) {
+async function clockRuns(page, name, withinMs = 6000) {
   const first = await shot(page, `${name}-1`, clock);
-  await pause(1600);
-  return rms(first, await shot(page, `${name}-2`, clock)) > 0;
+  for (let waited = 0; waited < withinMs; waited += 500) {
+    await pause(500);
+    if (rms(first, await shot(page, `${name}-2`, clock)) > 0) return true;
+  }
+  return false;
 }
+const clockStopped = async (page, name) => !(await clockRuns(page, name, 2000));
 
 // A file of the player's folder as IndexedDB holds it (null when it holds none).
 async function storedFile(page, name) {
@@ -244,10 +249,18 @@ const checks = {
   // until a key.
   async focus(context, address) {
     const page = await openPage(context, address);
-    await key(page, 'ArrowDown');
+    // Down held with the browser's auto-repeat moves the highlight once, to "new game" (the
+    // repeats, further presses, would take it down the list).
+    await page.keyboard.down('ArrowDown');
+    for (let repeat = 0; repeat < 4; ++repeat) {
+      await pause(80);
+      await page.keyboard.down('ArrowDown');
+    }
+    await page.keyboard.up('ArrowDown');
+    await pause(120);
     await key(page, 'Enter');
     await pause(300);
-    expect('a focused game runs', await clockRuns(page, 'focused'));
+    expect('a held key chose "new game" once, and the game runs', await clockRuns(page, 'focused'));
     // The browser driver keeps every page focused; the page is told it lost the focus as a
     // browser tells it when another window takes it.
     await page.evaluate(() => {
@@ -255,22 +268,23 @@ const checks = {
       window.dispatchEvent(new Event('blur'));
     });
     await pause(400);
-    expect('a game without the focus is paused', !(await clockRuns(page, 'unfocused')));
+    expect('a game without the focus is paused', await clockStopped(page, 'unfocused'));
     await page.evaluate(() => {
       delete document.hasFocus;
       window.dispatchEvent(new Event('focus'));
     });
     await pause(400);
-    expect('given back the focus, the game stays paused until a key', !(await clockRuns(page, 'refocused')));
+    expect('given back the focus, the game stays paused until a key', await clockStopped(page, 'refocused'));
     // A pause from the focus waits for a release, then a press: two taps.
     await key(page, 'p', 2);
     await pause(300);
     expect('a key resumes it', await clockRuns(page, 'resumed'));
   },
 
-  // The mouse through the letterboxed canvas: in a wide window the picture sits between bars,
-  // scaled; a click on "options", then on its "back", leaves it as Escape does, saving them.
-  async mouse(context, address) {
+  // The page: in a wide window the picture sits between bars, scaled, and the mouse reaches it
+  // through them (a click on "options", then on its "back", leaves it as Escape does, saving
+  // them); no scroll bars; the options' full screen is the browser's.
+  async page(context, address) {
     const page = await openPage(context, address);
     await page.setViewportSize({ width: 1200, height: 722 });
     await pause(300);
@@ -290,6 +304,17 @@ const checks = {
     const scrolled = await page.evaluate(() => [document.documentElement.scrollHeight <= innerHeight,
                                                  document.documentElement.scrollWidth <= innerWidth]);
     expect('the page has no scroll bars', scrolled[0] && scrolled[1]);
+    const fullScreen = async () => {
+      await key(page, 'ArrowDown', 3);
+      await key(page, 'Enter');
+      await key(page, 'ArrowDown');
+      await key(page, 'Enter');
+      await key(page, 'Escape');
+      await pause(800);
+      return page.evaluate(() => document.fullscreenElement !== null);
+    };
+    expect('full screen switched on in the options is the browser\'s', await fullScreen());
+    expect('switched off, the browser leaves it', !(await fullScreen()));
   },
 
   // Every sound effect and both music tracks decoded by the browser.
@@ -335,7 +360,7 @@ const checks = {
     const play = await shot(page, 'pad-play');
     expect('the D-pad and A start a game', rms(menu, play) > 0.05);
     await press(9);  // Start: pause
-    expect('Start pauses the game', !(await clockRuns(page, 'pad-paused')));
+    expect('Start pauses the game', await clockStopped(page, 'pad-paused'));
   },
 };
 
