@@ -125,6 +125,7 @@ static void notice_page_change()
     hand_over_to_new_page();
 }
 
+// An event's type as SDL holds it: a byte in SDL 1.2, a 32-bit number in the browser's SDL.
 static void queue_input_event(decltype(SDL_Event::type) type, int input, const SDL_Event &event)
 {
     QueuedEvent queued{event, input};
