@@ -144,10 +144,6 @@ void wait_for_next_frame()
 int run_game(const char *program_path)
 {
     start_up(program_path);
-    while (running != 0) {
-        run_frame();
-        wait_for_next_frame();
-    }
-    SDL_Quit();
+    run_until_quit();
     return 0;
 }

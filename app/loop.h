@@ -20,4 +20,7 @@ void run_frame();
 std::uint32_t next_wait(std::uint32_t now);
 // The wait at the end of a pass, then the schedule moves on by one frame.
 void wait_for_next_frame();
+// The frame loop, until the game quits, then SDL is closed: on the desktop each pass and its
+// wait in turn; in the browser, at each of its animation frames, the passes the schedule owes.
+void run_until_quit();
 int run_game(const char *program_path);

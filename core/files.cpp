@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/platform.h"
 #include "core/read_file.h"
 
 std::string program_dir;
@@ -233,6 +234,7 @@ void save_settings(const Settings &s)
     std::ostringstream text;
     text << s.fullscreen << '\n' << s.music_off << '\n' << s.sound_off << '\n' << s.effects_off << '\n';
     settings_save_failed = !save_file(settings_path, text.str());
+    make_save_last(settings_path, settings_save_failed);
 }
 
 // A name is stored as one whitespace-free word. Names the name entry can make with a
@@ -320,6 +322,7 @@ void save_high_scores(const HighScoreTable &table)
     for (const HighScoreEntry &entry : table.entries)
         text << encode_name(entry.name) << ' ' << entry.level << ' ' << entry.time << ' ' << entry.score << '\n';
     scores_save_failed = !save_file(scores_path, text.str());
+    make_save_last(scores_path, scores_save_failed);
 }
 
 bool score_qualifies(const HighScoreTable &table, int score)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/platform.h"
 #include "core/state.h"
 #include "core/view.h"
 
@@ -124,7 +125,8 @@ static void notice_page_change()
     hand_over_to_new_page();
 }
 
-static void queue_input_event(Uint8 type, int input, const SDL_Event &event)
+// An event's type as SDL holds it: a byte in SDL 1.2, a 32-bit number in the browser's SDL.
+static void queue_input_event(decltype(SDL_Event::type) type, int input, const SDL_Event &event)
 {
     QueuedEvent queued{event, input};
     queued.event.type = type;
@@ -265,13 +267,15 @@ static void let_go_of_keys()
         inputs.down[key] = false;
 }
 
-static void map_pointer(Uint16 &x, Uint16 &y)
+// SDL 1.2 gives the pointer's place as 16-bit numbers, the browser's SDL as 32-bit ones.
+template <typename Coordinate>
+static void map_pointer(Coordinate &x, Coordinate &y)
 {
-    int px = x;
-    int py = y;
+    int px = static_cast<int>(x);
+    int py = static_cast<int>(y);
     window_to_picture(px, py);
-    x = static_cast<Uint16>(px < 0 ? 0 : px > 65535 ? 65535 : px);
-    y = static_cast<Uint16>(py < 0 ? 0 : py > 65535 ? 65535 : py);
+    x = static_cast<Coordinate>(px < 0 ? 0 : px > 65535 ? 65535 : px);
+    y = static_cast<Coordinate>(py < 0 ? 0 : py > 65535 ? 65535 : py);
 }
 
 static void take_in(SDL_Event event)
@@ -279,6 +283,8 @@ static void take_in(SDL_Event event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (!take_platform_key(event))
+            return;
         if (event.key.keysym.sym < 0 || event.key.keysym.sym >= SDLK_LAST)
             break;
         if (event.type == SDL_KEYDOWN)
@@ -288,6 +294,7 @@ static void take_in(SDL_Event event)
         return;
     case SDL_JOYAXISMOTION: case SDL_JOYHATMOTION: case SDL_JOYBUTTONDOWN: case SDL_JOYBUTTONUP:
     case SDL_JOYBALLMOTION:
+        take_platform_pad(event);
         take_pad_event(event);
         return;
     case SDL_ACTIVEEVENT:
@@ -324,7 +331,7 @@ constexpr int lost_release_frames = 60;
 
 static void let_go_of_lost_releases()
 {
-    const Uint8 *sdl_keys = SDL_GetKeyState(nullptr);
+    const Uint8 *sdl_keys = platform_key_state();
     for (int key = 0; key < SDLK_LAST; ++key) {
         const bool in_doubt = inputs.owned[key] && inputs.down[key] && sdl_keys[key] == 0;
         inputs.frames_up[key] = in_doubt ? inputs.frames_up[key] + 1 : 0;
@@ -335,6 +342,8 @@ static void let_go_of_lost_releases()
 
 void begin_input_frame()
 {
+    if (poll_platform_pad())
+        open_first_gamepad();
     SDL_PumpEvents();
     gather();
     let_go_of_lost_releases();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/view.h"
+#include "render/platform.h"
 
 // Every field is four bytes wide, so a record has no padding and two frames compare byte for byte.
 static_assert(sizeof(DrawRecord) == 21 * sizeof(std::uint32_t), "DrawRecord has padding");
@@ -35,14 +36,14 @@ static int bar_clears_due = 0;
 // the blended pixel the source pixel itself, so blending can be left out.
 static bool blending_keeps_source()
 {
-    if (!glIsEnabled(GL_BLEND))
+    if (!gl_reports_blend_function() || !glIsEnabled(GL_BLEND))
         return false;
     GLint source = 0;
     GLint destination = 0;
     glGetIntegerv(GL_BLEND_SRC, &source);
     glGetIntegerv(GL_BLEND_DST, &destination);
     GLfloat colour[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    read_current_colour(colour);
     return source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA && colour[3] == 1;
 }
 
@@ -117,7 +118,7 @@ static void leave_placed_at_last_quad(const DrawRecord *first, const DrawRecord 
 static void send_run(const DrawRecord *first, const DrawRecord *last)
 {
     GLfloat colour[4] = {1, 1, 1, 1};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    read_current_colour(colour);
     run_corners.clear();
     for (const DrawRecord *record = first; record != last; ++record) {
         if (record->kind == RecordKind::colour) {

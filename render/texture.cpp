@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "core/log.h"
+#include "render/platform.h"
 #include "render/sprite.h"
 #include "resources/picture.h"
 
@@ -33,8 +34,7 @@ static GLuint upload_texture(const SDL_Surface *rgba)
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    clamp_texture_edges();
     return texture;
 }
 

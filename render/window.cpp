@@ -10,9 +10,9 @@
 
 #include "core/log.h"
 #include "core/view.h"
+#include "render/platform.h"
 #include "render/recorder.h"
 #include "resources/audio.h"
-#include "resources/icon.h"
 
 WindowState window_state;
 
@@ -22,13 +22,7 @@ static std::uint8_t sdl_app_state()
 }
 
 std::uint8_t (*read_app_state)() = sdl_app_state;
-int (*iconify_window)() = SDL_WM_IconifyWindow;
-
-static Uint32 video_flags(int fullscreen)
-{
-    const Uint32 windowed = SDL_HWSURFACE | SDL_OPENGL | SDL_ASYNCBLIT;
-    return fullscreen ? windowed | SDL_FULLSCREEN : windowed | SDL_RESIZABLE;
-}
+int (*iconify_window)() = iconify_platform_window;
 
 // The size a window manager last asked the window to take, the width in the high 16 bits; 0
 // while none waits. Written by the event filter, taken by resize_window.
@@ -57,15 +51,6 @@ static void set_video_defaults()
     setenv("SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS", "0", 0);
 }
 
-static void give_icon()
-{
-    SDL_Surface *icon = decode_game_icon();
-    if (!icon)
-        return;
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
-}
-
 // Mended: the window used to be made before SDL's video was started, and the event filter
 // installed after it. Installing a filter empties SDL's queue, so the motion queued for a new
 // window under a resting pointer was lost (nothing highlighted, a click went to the corner);
@@ -80,9 +65,9 @@ static void start_video()
         const SDL_VideoInfo *info = SDL_GetVideoInfo();
         if (info && info->current_w > 0 && info->current_h > 0)
             window_state.desktop = WindowSize{info->current_w, info->current_h};
-        give_icon();  // SDL 1.2 has no video device to give it to while video is not started
+        give_window_icon();  // SDL 1.2 has no video device to give it to while video is not started
     }
-    SDL_SetEventFilter(note_window_events);
+    filter_window_events(note_window_events);
 }
 
 // Full screen takes the desktop's own size, so the monitor's mode is never switched; a window
@@ -91,7 +76,7 @@ static SDL_Surface *make_window(int fullscreen)
 {
     const WindowSize size = fullscreen ? window_state.desktop : window_state.window;
     asked_size = 0;
-    SDL_Surface *surface = SDL_SetVideoMode(size.width, size.height, 0, video_flags(fullscreen));
+    SDL_Surface *surface = set_video_mode(size.width, size.height, fullscreen);
     window_state.shown = surface ? WindowSize{surface->w, surface->h} : size;
     picture_view = fit_picture(window_state.shown.width, window_state.shown.height);
     place_picture(window_state.shown.width, window_state.shown.height);
@@ -149,7 +134,7 @@ void apply_gl_state()
     view_picture();
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glClearDepth(1.0);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    hint_nicest_perspective();
     glDepthFunc(GL_ALWAYS);
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);

@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "resources/pack.h"
+#include "resources/platform.h"
 
 AudioOptions audio_options;
 MusicTrack menu_music;
@@ -38,11 +39,9 @@ static Mix_Chunk *decode_sample(SDL_RWops *stream)
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 
-// The type is given rather than detected: detection leaks the stream on data shorter than its
-// magic, and every music of the game is Ogg.
 static Mix_Music *open_music(SDL_RWops *stream)
 {
-    return stream ? Mix_LoadMUSType_RW(stream, MUS_OGG, 1) : nullptr;
+    return stream ? open_ogg_music(stream) : nullptr;
 }
 
 void load_sound(SoundEffect &effect, const std::string &folder, const std::string &name)
@@ -92,18 +91,13 @@ void load_music(MusicTrack &track, const std::string &folder, const std::string 
         log_stream << "Mix_LoadMUS " << name << " " << SDL_GetError() << "\n";
 }
 
-int open_audio_device()
-{
-    return Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048);
-}
-
 void set_audio_options(int music_off, int sound_off, int music_volume, int sound_volume)
 {
     audio_options.music_disabled = music_off;
     audio_options.sounds_disabled = sound_off;
     audio_options.music_volume = music_volume;
     audio_options.sound_volume = sound_volume;
-    Mix_HaltChannel(-1);
+    halt_all_channels();
 }
 
 void play_music(const MusicTrack &track)

@@ -17,10 +17,10 @@ struct Picture {
 
 enum class PictureFormat { unknown, jpeg, png };
 
-// What a picture's header declares, read by its decoder's own library (libjpeg, libpng) as the
-// decoder will read it, without decoding any pixels. format is unknown when the bytes are
-// neither a JPEG nor a PNG, when the header cannot be read whole, or when a PNG chunk runs
-// past the end of the bytes.
+// What a picture's header declares, read by its decoder's own library (libjpeg and libpng on the
+// desktop, stb_image in the browser) as the decoder will read it, without decoding any pixels.
+// format is unknown when the bytes are neither a JPEG nor a PNG, when the header cannot be read
+// whole, or (on the desktop) when a PNG chunk runs past the end of the bytes.
 struct PictureHeader {
     PictureFormat format;
     unsigned width;
@@ -28,8 +28,11 @@ struct PictureHeader {
 };
 PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size);
 
-// The decoders a picture goes to once its header has passed: SDL_image's JPEG and PNG readers.
-// Set at start and never reset; tests put their own in to see which pictures reach one.
+// The least power of two at least n: a texture's side.
+int power_of_two_at_least(int n);
+
+// The decoders a picture goes to once its header has passed, on the desktop: SDL_image's JPEG and
+// PNG readers. Set at start and never reset; tests put their own in to see which pictures reach one.
 extern SDL_Surface *(*jpeg_decoder)(SDL_RWops *stream);
 extern SDL_Surface *(*png_decoder)(SDL_RWops *stream);
 

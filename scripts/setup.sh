@@ -73,6 +73,37 @@ kolvane_build() {
     cmake --build "$build_dir" -j "$(nproc)"
 }
 
+# The browser build: the media from the desktop build in NATIVE_DIR (its media targets built
+# there, configured if it is not), the game built with Debian's Emscripten into build-web/, the
+# site into build-web/site/. Emscripten's tools are node scripts needing Debian's node modules.
+kolvane_build_site() {  # kolvane_build_site NATIVE_DIR
+    local native=$1 web=$kolvane_root/build-web
+    export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+    if [[ ! -f "$native/CMakeCache.txt" ]]; then
+        cmake -S "$kolvane_root" -B "$native" -G Ninja >/dev/null
+    fi
+    cmake --build "$native" -j "$(nproc)" --target game_media game_data
+    if [[ ! -f "$web/CMakeCache.txt" ]]; then
+        emcmake cmake -S "$kolvane_root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DKOLVANE_WEB_MEDIA="$native/game" -DKOLVANE_WEB_ICON="$native/media-out/pictures/icon-64.png" >/dev/null
+    fi
+    cmake --build "$web" -j "$(nproc)"
+}
+
+# npm's playwright-core, as the lock file pins it, in build-web/node/ (npm ci; it downloads no
+# browser: the tests drive Debian's chromium). npm comes with Debian's package where the node
+# in use has none of its own.
+kolvane_install_web_driver() {
+    local node_dir=$kolvane_root/build-web/node
+    command -v npm >/dev/null 2>&1 || kolvane_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm
+    if ! cmp -s "$kolvane_root/tests/web/package-lock.json" "$node_dir/package-lock.json" ||
+        [[ ! -d "$node_dir/node_modules/playwright-core" ]]; then
+        mkdir -p "$node_dir"
+        cp "$kolvane_root/tests/web/package.json" "$kolvane_root/tests/web/package-lock.json" "$node_dir/"
+        (cd "$node_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
 kolvane_setup() {
     local build_dir=${1:-$kolvane_root/build}
     shift || true

@@ -1,0 +1,27 @@
+// The desktop's edge below the screens: SDL 1.2's own key codes and keyboard state; saves last once written.
+#include "core/platform.h"
+
+bool take_platform_key(SDL_Event &)
+{
+    return true;
+}
+
+void take_platform_pad(SDL_Event &)
+{
+}
+
+// SDL 1.2 sees every pad at start-up and queues their events itself.
+bool poll_platform_pad()
+{
+    return false;
+}
+
+const Uint8 *platform_key_state()
+{
+    return SDL_GetKeyState(nullptr);
+}
+
+// A desktop save is on the disk when replace_file returns (it syncs the file and its folder).
+void make_save_last(const std::string &, bool &)
+{
+}

@@ -1,0 +1,86 @@
+// The browser's edge of the resources: pictures read by stb_image (Emscripten's own copy), the
+// browser's decoding of Ogg music, and a mixer that exists only once its device is open.
+#include "resources/platform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+// stb_image as Emscripten builds it into its library (linked with -sSTB_IMAGE=1).
+extern "C" {
+int stbi_info_from_memory(const unsigned char *buffer, int length, int *x, int *y, int *components);
+unsigned char *stbi_load_from_memory(const unsigned char *buffer, int length, int *x, int *y, int *components,
+                                     int wanted_components);
+void stbi_image_free(void *pixels);
+}
+
+// The format is told by the bytes' signature, the size by stb_image's reading of the header:
+// the library that decodes the picture. A PNG's chunks are not walked: stb_image reads what
+// the bytes hold and no more.
+PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
+{
+    static const unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PictureFormat format = PictureFormat::unknown;
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        format = PictureFormat::jpeg;
+    else if (size >= 8 && std::memcmp(bytes, png_signature, 8) == 0)
+        format = PictureFormat::png;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    if (format == PictureFormat::unknown
+        || !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &components))
+        return {};
+    return {format, static_cast<unsigned>(width), static_cast<unsigned>(height)};
+}
+
+// Decoded to RGBA straight into the padded surface: the browser's SDL cannot blit a picture in
+// GL mode, and its own picture loader passes the pixels through a canvas that premultiplies them.
+Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const PictureHeader &)
+{
+    Picture picture{};
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    unsigned char *pixels
+        = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &components, 4);
+    if (!pixels)
+        return picture;
+    SDL_Surface *rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, power_of_two_at_least(width),
+                                             power_of_two_at_least(height), 32, 0x000000FF, 0x0000FF00,
+                                             0x00FF0000, 0xFF000000);
+    if (rgba) {
+        unsigned char *row = static_cast<unsigned char *>(rgba->pixels);
+        std::memset(row, 0, static_cast<std::size_t>(rgba->pitch) * rgba->h);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(row + y * rgba->pitch, pixels + y * width * 4, static_cast<std::size_t>(width) * 4);
+    }
+    stbi_image_free(pixels);
+    picture.pixels = rgba;
+    picture.width = width;
+    picture.height = height;
+    picture.opaque = components == 1 || components == 3;
+    return picture;
+}
+
+// The browser's mixer has no Ogg reader of its own; the browser decodes the bytes.
+Mix_Music *open_ogg_music(SDL_RWops *stream)
+{
+    return Mix_LoadMUS_RW(stream);
+}
+
+static bool device_open = false;
+
+void halt_all_channels()
+{
+    if (device_open)
+        Mix_HaltChannel(-1);
+}
+
+int open_audio_device()
+{
+    const int result = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048);
+    device_open = result == 0;
+    return result;
+}

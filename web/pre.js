@@ -1,0 +1,73 @@
+// The browser build's page-side helpers, run before the game: the saves kept in IndexedDB, the
+// page's full screen, the log on the console, and the page told when the game ends.
+
+// The folder of the player's options and high scores (the home's data folder, as an installed
+// copy keeps them), kept in IndexedDB and read back from it before the game starts.
+var kolvaneSaveFolder = '/home/web_user/.local/share/kolvane';
+var kolvaneLogFile = '/home/web_user/.local/state/kolvane/log.txt';
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdirTree(kolvaneSaveFolder);
+  FS.mount(IDBFS, {}, kolvaneSaveFolder);
+  addRunDependency('kolvane-saves');
+  FS.syncfs(true, function (error) {
+    if (error) console.warn('Kolvane: the saved files could not be read back', error);
+    removeRunDependency('kolvane-saves');
+  });
+});
+
+// True while a save is being written to IndexedDB: the game runs no frame meanwhile. A save
+// asked for during another's sync is stored by one more sync once that one ends.
+Module.kolvaneStoring = false;
+var kolvaneStoreAgain = false;
+Module.kolvaneStoreSaves = function () {
+  if (Module.kolvaneStoring) {
+    kolvaneStoreAgain = true;
+    return;
+  }
+  Module.kolvaneStoring = true;
+  FS.syncfs(false, function (error) {
+    Module.kolvaneStoring = false;
+    Module._kolvane_save_stored(error ? 0 : 1);
+    if (kolvaneStoreAgain) {
+      kolvaneStoreAgain = false;
+      Module.kolvaneStoreSaves();
+    }
+  });
+};
+
+// The game's full screen is the page's: the picture between black bars on the whole screen.
+Module.kolvaneFullScreen = function (on) {
+  var page = document.documentElement;
+  if (on && !document.fullscreenElement && page.requestFullscreen)
+    page.requestFullscreen().catch(function () {});
+  if (!on && document.fullscreenElement)
+    document.exitFullscreen().catch(function () {});
+};
+
+Module.kolvaneQuit = function () {
+  if (Module.onKolvaneQuit) Module.onKolvaneQuit();
+};
+
+// Each new line of the game's log, on the console.
+var kolvaneLogShown = 0;
+function kolvaneShowLog() {
+  var text;
+  try {
+    text = FS.readFile(kolvaneLogFile, { encoding: 'utf8' });
+  } catch (e) {
+    return;
+  }
+  if (text.length < kolvaneLogShown) kolvaneLogShown = 0;
+  var end = text.lastIndexOf('\n') + 1;
+  if (end > kolvaneLogShown) {
+    console.log(text.substring(kolvaneLogShown, end).replace(/\n$/, ''));
+    kolvaneLogShown = end;
+  }
+}
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  kolvaneShowLog();
+  setInterval(kolvaneShowLog, 1000);
+});
