@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
 
 constexpr std::uint32_t frame_ms = 16;
 
@@ -20,4 +23,9 @@ void run_frame();
 std::uint32_t next_wait(std::uint32_t now);
 // The wait at the end of a pass, then the schedule moves on by one frame.
 void wait_for_next_frame();
+// Runs the game until it is closed; with a file given to --replay, that replay is watched first
+// (a file refused ends the program at once, status 1, its reason on the standard error).
 int run_game(const char *program_path);
+// Plays each replay file back with no window and no sound, one line each on out; 0 when every
+// one reaches its recorded result, 1 otherwise.
+int check_replay_files(const std::vector<std::string> &paths, std::ostream &out);
