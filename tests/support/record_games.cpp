@@ -1,6 +1,7 @@
 // Plays the recorded games kept in tests/replays: the real game, started from its directory, driven by a scripted player through key events.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +24,15 @@ struct Script {
     int pause_at;      // the frame of play at which the pause key is pressed, 0 for none
     int iconify_at;    // the frame of play at which the backquote is pressed, 0 for none
     int stop_at_level; // Escape once this level is reached, 0 to play until the game ends
+    int stop_at_frame; // Escape after this many frames of play, 0 for none
 };
 
 static const Script scripts[] = {
-    {"long", 0, 150, false, 0, 0, 5},
-    {"pause", 0, 40, false, 700, 1500, 2},
-    {"game-over", 0, 0, true, 0, 0, 0},
-    {"effects-off", 1, 40, false, 0, 0, 2},
+    {"long", 0, 20, false, 0, 0, 5, 0},
+    {"thirty-minutes", 0, 100000, false, 0, 0, 0, 30 * 60 * 60},
+    {"pause", 0, 40, false, 700, 1500, 2, 0},
+    {"game-over", 0, 0, true, 0, 0, 0, 0},
+    {"effects-off", 1, 40, false, 0, 0, 2, 0},
 };
 
 static void push_key(Uint8 type, SDLKey key)
@@ -59,12 +62,6 @@ static void tap(SDLKey key)
     push_key(SDL_KEYUP, key);
 }
 
-// The level's first colour on the left half of the well, its second on the right.
-static int column_colour(int x)
-{
-    return 2 * game.level - 2 + (x < well_columns / 2 ? 0 : 1);
-}
-
 static int empty_rows(int x)
 {
     int rows = 0;
@@ -73,30 +70,72 @@ static int empty_rows(int x)
     return rows;
 }
 
-static int block_colour_after(int turns, int corner)
+static int base(int cell)
 {
-    return block.colours[(corner + turns) % 4];
+    return cell >= 128 ? cell - 128 : cell;
 }
 
-// The place for the block: the turns (counter-clockwise) and column where most of its squares
-// land on their own colour, with room left.
+// The place for the block: the turns (counter-clockwise) and column where it forms the most
+// squares of one colour in a copy of the well, then touches the most squares of its colours,
+// on the lowest stacks.
 struct Plan {
     int turns;
     int column;
 };
 
+static int placement_value(int turns, int x)
+{
+    int cells[well_columns][well_rows + 1];
+    for (int c = 0; c < well_columns; ++c)
+        for (int r = 0; r < well_rows; ++r)
+            cells[c][r] = base(board.cells[c][r]);
+    const int left_room = empty_rows(x);
+    const int right_room = empty_rows(x + 1);
+    if (left_room < 3 || right_room < 3)
+        return -100000;
+    const int corner[4] = {block.colours[(0 + turns) % 4], block.colours[(1 + turns) % 4],
+                           block.colours[(2 + turns) % 4], block.colours[(3 + turns) % 4]};
+    cells[x][left_room - 2] = corner[0];
+    cells[x][left_room - 1] = corner[3];
+    cells[x + 1][right_room - 2] = corner[1];
+    cells[x + 1][right_room - 1] = corner[2];
+    const int placed[4][2] = {{x, left_room - 2}, {x, left_room - 1}, {x + 1, right_room - 2}, {x + 1, right_room - 1}};
+    const auto is_placed = [&](int c, int r) {
+        for (const auto &cell : placed)
+            if (cell[0] == c && cell[1] == r)
+                return true;
+        return false;
+    };
+    int value = 0;
+    for (int c = std::max(0, x - 1); c <= std::min(well_columns - 2, x + 1); ++c) {
+        for (int r = 0; r < well_rows - 1; ++r) {
+            const int colour = cells[c][r];
+            const bool new_square = is_placed(c, r) || is_placed(c + 1, r) || is_placed(c, r + 1) || is_placed(c + 1, r + 1);
+            if (new_square && colour >= 0 && cells[c + 1][r] == colour && cells[c][r + 1] == colour
+                && cells[c + 1][r + 1] == colour)
+                value += 1000;
+        }
+    }
+    for (const auto &cell : placed) {
+        const int colour = cells[cell[0]][cell[1]];
+        for (int dx = -1; dx <= 1; dx += 2) {
+            const int c = cell[0] + dx;
+            if (c >= 0 && c < well_columns && cells[c][cell[1]] == colour)
+                value += 40;
+        }
+        if (cell[1] + 1 < well_rows && cells[cell[0]][cell[1] + 1] == colour)
+            value += 40;
+    }
+    return value + 60 * std::min(left_room, right_room) - 20 * std::abs(left_room - right_room);
+}
+
 static Plan plan_for_figures()
 {
     Plan best{0, 9};
-    int best_value = -1;
+    int best_value = -1000000;
     for (int turns = 0; turns < 4; ++turns) {
         for (int x = 0; x < well_columns - 1; ++x) {
-            const int left = column_colour(x);
-            const int right = column_colour(x + 1);
-            const int matching = (block_colour_after(turns, 0) == left) + (block_colour_after(turns, 3) == left)
-                                 + (block_colour_after(turns, 1) == right) + (block_colour_after(turns, 2) == right);
-            const int room = std::min(empty_rows(x), empty_rows(x + 1));
-            const int value = (room < 5 ? 0 : 1000) + matching * 100 + room;
+            const int value = placement_value(turns, x);
             if (value > best_value) {
                 best_value = value;
                 best = Plan{turns, x};
@@ -104,6 +143,14 @@ static Plan plan_for_figures()
         }
     }
     return best;
+}
+
+static int tallest_stack()
+{
+    int tallest = 0;
+    for (int x = 0; x < well_columns; ++x)
+        tallest = std::max(tallest, well_rows - empty_rows(x));
+    return tallest;
 }
 
 struct Player {
@@ -125,6 +172,7 @@ static void play(const Script &script, Player &player)
     player.last_row = block.row;
     if (!player.placed) {
         player.plan = script.pile_up ? Plan{0, 0} : plan_for_figures();
+        if (getenv("RG_DEBUG")) std::printf("frame %d col %d plan %d/%d colours %d%d%d%d\n", game.play_frames, block.column, player.plan.turns, player.plan.column, block.colours[0], block.colours[1], block.colours[2], block.colours[3]);
         player.placed = true;
     }
     if (player.turns_done < player.plan.turns) {
@@ -137,7 +185,7 @@ static void play(const Script &script, Player &player)
     hold(SDLK_RIGHT, !at_column && block.column < player.plan.column);
     if (!at_column || player.dropped)
         return;
-    if (player.waited < script.drop_wait) {
+    if (player.waited < script.drop_wait + 40 * std::max(0, tallest_stack() - 7)) {
         ++player.waited;
         return;
     }
@@ -171,11 +219,16 @@ static int record(const Script &script, const std::string &out_dir)
         if (script.stop_at_level != 0 && game.level >= script.stop_at_level && game.countdown == 0
             && game.gravity_pending == 0)
             hold(SDLK_ESCAPE, true);
+        if (script.stop_at_frame != 0 && game.play_frames >= script.stop_at_frame)
+            hold(SDLK_ESCAPE, true);
+        const int pause_before = pause_state;
         run_frame();
+        if (getenv("RG_DEBUG") && pause_state != pause_before)
+            std::printf("play frame %d: pause %d -> %d\n", game.play_frames, pause_before, pause_state);
     }
     for (bool &key : held)
         key = false;
-    std::printf("%s: level %d, score %d, time %d, %d paused frames\n", script.name, game.level, game.score,
+    std::printf("%s (%s): level %d, score %d, time %d, %d paused frames\n", script.name, screen.c_str(), game.level, game.score,
                 game.play_frames / 60, paused_frames);
     std::ifstream in(last_replay_path(), std::ios::binary);
     std::ofstream out(out_dir + script.name + ".rpl", std::ios::binary);
@@ -189,6 +242,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: record_games GAME_DIR/kolvane OUT_DIR/ NAME\n");
         return 2;
     }
+    // A small window: the game is the same, and its frames cost far less to draw.
+    std::ofstream(std::string(argv[1]).substr(0, std::string(argv[1]).rfind('/') + 1) + "window.dat") << "100 100\n";
     start_up(argv[1]);
     for (const Script &script : scripts) {
         if (std::strcmp(script.name, argv[3]) == 0)
