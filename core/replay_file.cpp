@@ -14,9 +14,9 @@
 // The layout, every number little-endian: the magic "KVRP", the format version (1 byte), the
 // game's version and the player's name (each a length byte and its bytes), the effects switch
 // (1 byte), the level, score and play frames reached (4 bytes each), the frame count (4 bytes)
-// and the frames as runs (a run count of 4 bytes, then per run the frame's bits in 2 bytes and
-// how many frames in a row have them, a base-128 number), the colour count (4 bytes) and the
-// colours eight to a byte (a bit a square: the level's first colour or its second), the checks
+// and the frames as runs (a run count of 4 bytes, then per run the frame's bits and how many
+// frames in a row have them, each a base-128 number: one byte below 128), the colour count (4
+// bytes) and the colours eight to a byte (a bit a square: the level's first colour or its second), the checks
 // (one per check_interval frames, 2 bytes each), and last the 32-bit FNV-1a checksum of
 // everything before it.
 static const char magic[4] = {'K', 'V', 'R', 'P'};
@@ -53,12 +53,17 @@ static void put_text(std::string &out, const std::string &text)
     out.append(text, 0, length);
 }
 
+static void put_number(std::string &out, std::uint32_t value)
+{
+    for (; value >= 128; value >>= 7)
+        put_byte(out, 128 | (value & 127));
+    put_byte(out, value);
+}
+
 static void put_run(std::string &out, std::uint16_t bits, std::uint32_t length)
 {
-    put_u16(out, bits);
-    for (; length >= 128; length >>= 7)
-        put_byte(out, 128 | (length & 127));
-    put_byte(out, length);
+    put_number(out, bits);
+    put_number(out, length);
 }
 
 static std::string encode_frames(const std::vector<std::uint16_t> &frames, std::uint32_t &runs)
@@ -139,8 +144,8 @@ struct Reader {
         return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at - length),
                            bytes.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    // A base-128 run length of at most 32 bits.
-    std::uint32_t length()
+    // A base-128 number of at most 32 bits.
+    std::uint32_t number()
     {
         std::uint32_t value = 0;
         for (int shift = 0; shift < 35 && !cut; shift += 7) {
@@ -163,12 +168,12 @@ static bool read_frames(Reader &in, std::vector<std::uint16_t> &frames, std::siz
         return false;
     frames.reserve(count);
     for (std::uint32_t run = 0; run < runs && !in.cut; ++run) {
-        const std::uint16_t bits = in.u16();
-        const std::uint32_t length = in.length();
+        const std::uint32_t bits = in.number();
+        const std::uint32_t length = in.number();
         if ((bits & ~frame_bits_used) != 0 || (bits & frame_event_mask) > event_quit || length == 0
             || length > count - frames.size())
             return false;
-        frames.insert(frames.end(), length, bits);
+        frames.insert(frames.end(), length, static_cast<std::uint16_t>(bits));
     }
     return in.cut || frames.size() == count;
 }

@@ -11,8 +11,8 @@
 
 // One frame of what the play screen took from input, as bits. The event is what the frame's
 // one taken event did; the held and sampled actions are what the screen asked for and got
-// (0 where it did not ask); the outside pause is the pause the frame loop set before the
-// frame (the window lost its focus or was minimised).
+// (where it did not ask, what the frame before held); the outside pause is the pause the frame
+// loop set before the frame (the window lost its focus or was minimised).
 enum FrameBits : std::uint16_t {
     frame_event_mask = 7,  // a FrameEvent
     frame_left = 1 << 3,

@@ -101,7 +101,7 @@ static void draw_pause_message()
 static void pause_branch()
 {
     draw_pause_message();
-    const FrameEvent event = take_game_event().kind;
+    const FrameEvent event = take_game_event(true).kind;
     forget_game_taps();
     if (event == event_key_up)
         pause_state = 2;
@@ -117,7 +117,7 @@ static void pause_branch()
 // At most one event, and none in drop mode, where events wait in SDL's queue.
 static void take_play_event()
 {
-    const TakenEvent event = take_game_event();
+    const TakenEvent event = take_game_event(false);
     if (event.kind == event_quit) {
         running = 0;
     } else if (event.pointer_moved) {

@@ -58,7 +58,10 @@ bool replaying_game()
     return source == Source::replaying;
 }
 
-// The pause the loop sets shows as a pause_state of 1 that the last frame did not leave.
+// The actions asked for keep the last frame's answers until the screen asks again: a frame
+// that does not ask (held keys are read every fourth frame) then repeats its neighbours, and a
+// held key makes one run of frames in the file, not one every few frames. The pause the loop
+// sets shows as a pause_state of 1 that the last frame did not leave.
 void begin_game_frame()
 {
     if (source == Source::replaying) {
@@ -66,7 +69,8 @@ void begin_game_frame()
         pause_state = (frame_bits & frame_outside_pause) != 0 ? 1 : pause_after_last_frame;
         return;
     }
-    frame_bits = pause_state == 1 && pause_after_last_frame != 1 ? frame_outside_pause : 0;
+    const std::uint16_t kept = frame_bits & (frame_left | frame_right | frame_drop | frame_pause | frame_menu);
+    frame_bits = static_cast<std::uint16_t>(kept | (pause_state == 1 && pause_after_last_frame != 1 ? frame_outside_pause : 0));
 }
 
 void end_game_frame(std::uint16_t state_check)
@@ -100,7 +104,7 @@ static FrameEvent live_event_kind(const SDL_Event &event)
     return event_key_down;
 }
 
-TakenEvent take_game_event()
+TakenEvent take_game_event(bool any_key_counts)
 {
     TakenEvent taken{event_none, false, 0, 0};
     if (source == Source::replaying) {
@@ -112,6 +116,8 @@ TakenEvent take_game_event()
     if (!take_event(event))
         return taken;
     taken.kind = live_event_kind(event);
+    if (!any_key_counts && (taken.kind == event_key_up || taken.kind == event_key_down))
+        taken.kind = event_none;
     if (event.type == SDL_MOUSEMOTION)
         taken = TakenEvent{event_none, true, event.motion.x, event.motion.y};
     frame_bits = static_cast<std::uint16_t>(frame_bits | taken.kind);
@@ -141,8 +147,7 @@ static bool taken_action(Action action, bool live)
     const std::uint16_t bit = action_bit(action);
     if (source == Source::replaying)
         return (frame_bits & bit) != 0;
-    if (live)
-        frame_bits = static_cast<std::uint16_t>(frame_bits | bit);
+    frame_bits = static_cast<std::uint16_t>(live ? frame_bits | bit : frame_bits & ~bit);
     return live;
 }
 

@@ -31,9 +31,11 @@ bool replaying_game();
 void begin_game_frame();
 void end_game_frame(std::uint16_t state_check);
 
-// The play screen's input within a frame, in the order it asks. A recorded quit is not played
-// back: it ended the program that recorded it, and the replay ends with its frames.
-TakenEvent take_game_event();
+// The play screen's input within a frame, in the order it asks. Without any_key_counts a key's
+// press or release other than a turn is taken as nothing, as the running game drops it. A
+// recorded quit is not played back: it ended the program that recorded it, and the replay ends
+// with its frames.
+TakenEvent take_game_event(bool any_key_counts);
 bool action_held_in_game(Action action);
 bool action_sampled_in_game(Action action);
 void forget_game_taps();

@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"version", 4, 2, "made in an unknown format version"},
                       Damage{"frame count beyond eight hours", 33, 0x7f, "damaged (too many frames)"},
                       Damage{"run count beyond the frames", 37, 0x7f, "damaged (its frames)"},
-                      Damage{"bits no frame has", 39, 0x40, "damaged (its frames)"},
-                      Damage{"an event past the last", 38, 7, "damaged (its frames)"}),
+                      Damage{"an event past the last", 38, 7, "damaged (its frames)"},
+                      Damage{"a run past the frame count", 39, 0x7f, "damaged (its frames)"}),
     [](const ::testing::TestParamInfo<Damage> &info) {
         std::string name = info.param.what;
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

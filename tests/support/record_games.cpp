@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "game/rules.h"
 #include "screens/menu.h"
+#include "tests/support/test_support.h"
 
 // What one recorded game does: its player and when it stops.
 struct Script {
@@ -24,26 +25,15 @@ struct Script {
     int pause_at;      // the frame of play at which the pause key is pressed, 0 for none
     int iconify_at;    // the frame of play at which the backquote is pressed, 0 for none
     int stop_at_level; // Escape once this level is reached, 0 to play until the game ends
-    int stop_at_frame; // Escape after this many frames of play, 0 for none
 };
 
 static const Script scripts[] = {
-    {"long", 0, 20, false, 0, 0, 5, 0},
-    {"thirty-minutes", 0, 100000, false, 0, 0, 0, 30 * 60 * 60},
-    {"pause", 0, 40, false, 700, 1500, 2, 0},
-    {"game-over", 0, 0, true, 0, 0, 0, 0},
-    {"effects-off", 1, 40, false, 0, 0, 2, 0},
+    {"long", 0, 20, false, 0, 0, 5},
+    {"all-levels", 0, 20, false, 0, 0, 0},
+    {"pause", 0, 40, false, 700, 1500, 2},
+    {"game-over", 0, 0, true, 0, 0, 0},
+    {"effects-off", 1, 40, false, 0, 0, 2},
 };
-
-static void push_key(Uint8 type, SDLKey key)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
 
 // The keys the player holds: a press or a release is posted only when one changes.
 static bool held[SDLK_LAST];
@@ -172,7 +162,6 @@ static void play(const Script &script, Player &player)
     player.last_row = block.row;
     if (!player.placed) {
         player.plan = script.pile_up ? Plan{0, 0} : plan_for_figures();
-        if (getenv("RG_DEBUG")) std::printf("frame %d col %d plan %d/%d colours %d%d%d%d\n", game.play_frames, block.column, player.plan.turns, player.plan.column, block.colours[0], block.colours[1], block.colours[2], block.colours[3]);
         player.placed = true;
     }
     if (player.turns_done < player.plan.turns) {
@@ -198,9 +187,9 @@ static void play(const Script &script, Player &player)
 static void pause_and_iconify(const Script &script)
 {
     const int frame = game.play_frames;
-    if (pause_state == 0 && frame == script.pause_at)
+    if (script.pause_at != 0 && pause_state == 0 && frame == script.pause_at)
         tap(SDLK_p);
-    hold(SDLK_BACKQUOTE, pause_state == 0 && frame == script.iconify_at);
+    hold(SDLK_BACKQUOTE, script.iconify_at != 0 && pause_state == 0 && frame == script.iconify_at);
 }
 
 static int record(const Script &script, const std::string &out_dir)
@@ -219,12 +208,7 @@ static int record(const Script &script, const std::string &out_dir)
         if (script.stop_at_level != 0 && game.level >= script.stop_at_level && game.countdown == 0
             && game.gravity_pending == 0)
             hold(SDLK_ESCAPE, true);
-        if (script.stop_at_frame != 0 && game.play_frames >= script.stop_at_frame)
-            hold(SDLK_ESCAPE, true);
-        const int pause_before = pause_state;
         run_frame();
-        if (getenv("RG_DEBUG") && pause_state != pause_before)
-            std::printf("play frame %d: pause %d -> %d\n", game.play_frames, pause_before, pause_state);
     }
     for (bool &key : held)
         key = false;
