@@ -29,7 +29,7 @@ struct Script {
 
 static const Script scripts[] = {
     {"long", 0, 20, false, 0, 0, 5},
-    {"all-levels", 0, 20, false, 0, 0, 0},
+    {"level-six", 0, 20, false, 0, 0, 0},
     {"pause", 0, 40, false, 700, 1500, 2},
     {"game-over", 0, 0, true, 0, 0, 0},
     {"effects-off", 1, 40, false, 0, 0, 2},
