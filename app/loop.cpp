@@ -150,7 +150,7 @@ int run_game(const char *program_path)
         std::string error;
         replay = load_replay(replay_to_watch, error);
         if (!replay) {
-            std::cerr << "kolvane: " << error << "\n";
+            std::cerr << "kolvane: " << replay_to_watch << " refused: " << error << "\n";
             return 1;
         }
     }

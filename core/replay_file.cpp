@@ -166,7 +166,6 @@ static bool read_frames(Reader &in, std::vector<std::uint16_t> &frames, std::siz
     const std::uint32_t runs = in.u32();
     if (runs > count)
         return false;
-    frames.reserve(count);
     for (std::uint32_t run = 0; run < runs && !in.cut; ++run) {
         const std::uint32_t bits = in.number();
         const std::uint32_t length = in.number();
@@ -232,10 +231,8 @@ std::optional<ReplayFile> load_replay(const std::string &path, std::string &erro
         error = errno == EFBIG ? "too large" : std::strerror(errno);
     else
         replay = decode_replay(*bytes, error);
-    if (!replay) {
-        error = "Replay " + path.substr(folder_of(path).size()) + " refused: " + error;
-        log_stream << error << "\n";
-    }
+    if (!replay)
+        log_stream << "Replay " << path.substr(folder_of(path).size()) << " refused: " << error << "\n";
     return replay;
 }
 
@@ -293,7 +290,10 @@ void remove_replays_not_in(const HighScoreTable &table)
         return;
     while (const dirent *entry = readdir(listing)) {
         const std::string name = entry->d_name;
-        if (name.compare(0, sizeof row_prefix - 1, row_prefix) != 0 || !ends_with(name, replay_suffix))
+        // A row's file, or the temporary of a save of one cut short ("....rpl.1a2b3c4d").
+        const bool row_file = name.compare(0, sizeof row_prefix - 1, row_prefix) == 0
+                              && (ends_with(name, replay_suffix) || name.find(".rpl.") != std::string::npos);
+        if (!row_file)
             continue;
         bool named = false;
         for (const HighScoreEntry &row : table.entries)

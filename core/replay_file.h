@@ -52,7 +52,8 @@ std::string encode_replay(const ReplayFile &replay);
 // version, cut short, damaged (its checksum or a field out of range).
 std::optional<ReplayFile> decode_replay(const std::vector<unsigned char> &bytes, std::string &error);
 // Reads the file through the bounded reader; a file that cannot be read, or is larger than
-// replay_file_bound, or does not decode gives nothing, with one line saying why in error.
+// replay_file_bound, or does not decode gives nothing, with why in error and one line in the
+// log: "Replay NAME refused: " and why.
 std::optional<ReplayFile> load_replay(const std::string &path, std::string &error);
 // Writes the file with the crash-safe save; on failure logs an "Unable to save" line.
 bool save_replay(const std::string &path, const ReplayFile &replay);
@@ -65,5 +66,6 @@ std::string row_replay_path(const HighScoreEntry &entry);
 // Whether the replay is the game of that row.
 bool replay_is_of(const ReplayFile &replay, const HighScoreEntry &entry);
 // Removes every row replay beside "dex.dll" that no row of the table names: a row pushed off
-// the table, or a file a save cut short left behind.
+// the table, a file written for a row whose table was never saved, or the temporary of a save
+// cut short.
 void remove_replays_not_in(const HighScoreTable &table);

@@ -166,7 +166,7 @@ static void read_row_replays()
         const std::optional<ReplayFile> replay = load_replay(row_replay_path(entry), error);
         row_replays.marked[i] = replay && replay_is_of(*replay, entry);
         if (!replay && row_replays.refused.empty())
-            row_replays.refused = error;
+            row_replays.refused = "the replay of row " + int_to_text(i + 1) + " is refused: " + error;
     }
 }
 
@@ -196,7 +196,7 @@ static bool watch_row(const HighScoreEntry &entry)
     std::string error;
     const std::optional<ReplayFile> replay = load_replay(row_replay_path(entry), error);
     if (!replay || !replay_is_of(*replay, entry)) {
-        row_replays.refused = replay ? "the replay is not of that row" : error;
+        row_replays.refused = "that replay is refused: " + (replay ? std::string("it is not of that row") : error);
         return false;
     }
     watch_replay(*replay);
@@ -235,9 +235,9 @@ void high_score_page()
     set_scale(0.7f);
     draw_centred(bobcat36, "press any key to continue", 400, 400);
     if (!row_replays.refused.empty()) {
-        set_scale(0.6f);
+        set_scale(0.5f);
         set_colour(failure_red);
-        draw_centred(bobcat36, row_replays.refused, 400, 532);
+        draw_centred(bobcat36, row_replays.refused, 400, 372);
         set_colour(white);
     }
     if (scores_save_failed)

@@ -134,7 +134,7 @@ bool check_replay(const std::string &path, std::ostream &out)
     std::string error;
     const std::optional<ReplayFile> replay = load_replay(path, error);
     if (!replay) {
-        out << error << "\n";
+        out << path << ": refused: " << error << "\n";
         return false;
     }
     settings.effects_off = replay->effects_off;

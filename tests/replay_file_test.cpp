@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/log.h"
 #include "core/replay_file.h"
 #include "tests/support/test_support.h"
 
@@ -112,15 +113,17 @@ TEST(ReplayFile, LoadRefusesMissingOversizedAndForeignFilesInOneLine)
 {
     TempDir dir;
     scores_path = dir.path + "dex.dll";
+    open_log(dir.path);
     std::string error;
     EXPECT_FALSE(load_replay(dir.path + "none.rpl", error));
-    EXPECT_EQ(error, "Replay none.rpl refused: No such file or directory");
+    EXPECT_EQ(error, "No such file or directory");
     write_file(dir.path + "big.rpl", std::string(replay_file_bound + 1, 'K'));
     EXPECT_FALSE(load_replay(dir.path + "big.rpl", error));
-    EXPECT_EQ(error, "Replay big.rpl refused: too large");
+    EXPECT_EQ(error, "too large");
     write_file(dir.path + "text.rpl", "ann 1 10 300\n");
     EXPECT_FALSE(load_replay(dir.path + "text.rpl", error));
-    EXPECT_EQ(error, "Replay text.rpl refused: not a replay");
+    EXPECT_EQ(error, "not a replay");
+    EXPECT_NE(read_whole_file(log_path).find("Replay text.rpl refused: not a replay\n"), std::string::npos);
     ASSERT_TRUE(save_replay(last_replay_path(), sample_replay()));
     EXPECT_TRUE(load_replay(dir.path + "last.rpl", error)) << error;
 }
@@ -138,12 +141,15 @@ TEST(ReplayFile, ARowKeepsItsFileWhereverItMovesAndLosesItOffTheTable)
     const HighScoreEntry moved_row = table.entries[4];
     write_file(last_replay_path(), "x");
     write_file(dir.path + "replay-notes.txt", "x");
+    const std::string cut_save = row_replay_path(table.entries[2]) + ".0badf00d";
+    write_file(cut_save, "x");
 
     insert_high_score(table, HighScoreEntry{"new", 3, 40, 5000});
     write_file(row_replay_path(table.entries[0]), "x");
     remove_replays_not_in(table);
 
     EXPECT_FALSE(file_exists(row_replay_path(last_row)));
+    EXPECT_FALSE(file_exists(cut_save));
     EXPECT_EQ(row_replay_path(table.entries[5]), row_replay_path(moved_row));
     for (const HighScoreEntry &entry : table.entries)
         EXPECT_TRUE(file_exists(row_replay_path(entry))) << entry.name;
