@@ -5,14 +5,15 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
+#include "app/command_line.h"
 #include "core/files.h"
 #include "core/input.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "core/user_files.h"
 #include "render/window.h"
-#include "game/play_screen.h"
 #include "game/rules.h"
 #include "render/assets.h"
 #include "render/particles.h"
@@ -21,6 +22,7 @@
 #include "resources/pack.h"
 #include "screens/game_over.h"
 #include "screens/menu.h"
+#include "screens/replays.h"
 
 std::uint32_t ms_until_at(std::uint32_t deadline, std::uint32_t now)
 {
@@ -97,7 +99,7 @@ void run_frame()
         menu_screen();
     }
     if (screen == "game")
-        play_screen_frame();
+        game_screen_frame();
     if (screen == "gameover")
         game_over_screen();
     if (screen == "koniecgry")
@@ -143,7 +145,26 @@ void wait_for_next_frame()
 
 int run_game(const char *program_path)
 {
+    std::optional<ReplayFile> replay;
+    if (!replay_to_watch.empty()) {
+        std::string error;
+        replay = load_replay(replay_to_watch, error);
+        if (!replay) {
+            std::cerr << "kolvane: " << replay_to_watch << " refused: " << error << "\n";
+            return 1;
+        }
+    }
     start_up(program_path);
+    if (replay)
+        watch_replay(*replay);
     run_until_quit();
     return 0;
+}
+
+int check_replay_files(const std::vector<std::string> &paths, std::ostream &out)
+{
+    bool all_match = true;
+    for (const std::string &path : paths)
+        all_match = check_replay(path, out) && all_match;
+    return all_match ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
 
 constexpr std::uint32_t frame_ms = 16;
 
@@ -23,4 +26,9 @@ void wait_for_next_frame();
 // The frame loop, until the game quits, then SDL is closed: on the desktop each pass and its
 // wait in turn; in the browser, at each of its animation frames, the passes the schedule owes.
 void run_until_quit();
+// Runs the game until it is closed; with a file given to --replay, that replay is watched first
+// (a file refused ends the program at once, status 1, its reason on the standard error).
 int run_game(const char *program_path);
+// Plays each replay file back with no window and no sound, one line each on out; 0 when every
+// one reaches its recorded result, 1 otherwise.
+int check_replay_files(const std::vector<std::string> &paths, std::ostream &out);

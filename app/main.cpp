@@ -1,4 +1,4 @@
-// The entry point: reads the command line, finds the executable's own path and runs the game.
+// The entry point: reads the command line, finds the executable's own path and runs the game (or checks replay files).
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -20,6 +20,8 @@ static std::string executable_path(const char *first_argument)
 int main(int argc, char *argv[])
 {
     const int status = handle_command_line(argc, argv, std::cout, std::cerr);
+    if (status == check_the_replays)
+        return check_replay_files(replays_to_check, std::cout);
     if (status != start_the_game)
         return status;
     const std::string path = executable_path(argc > 0 ? argv[0] : nullptr);

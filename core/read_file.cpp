@@ -69,6 +69,7 @@ std::optional<std::vector<unsigned char>> read_file(const std::string &path, std
         return std::nullopt;
     if (static_cast<std::uint64_t>(status.st_size) > bound) {
         close(fd);
+        errno = EFBIG;
         return std::nullopt;
     }
     return take_bytes(fd, status, 0, status.st_size);

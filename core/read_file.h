@@ -19,7 +19,7 @@
 int open_regular_file(const std::string &path, int flags, struct stat &status);
 
 // The whole of the regular file at path, or nothing when it cannot be opened, is not a regular
-// file or holds more than bound bytes. Nothing is allocated beyond what the file holds.
+// file or holds more than bound bytes (errno EFBIG). Nothing is allocated beyond what the file holds.
 std::optional<std::vector<unsigned char>> read_file(const std::string &path, std::size_t bound);
 
 // The size bytes of the regular file at path from offset, or nothing when they do not all lie

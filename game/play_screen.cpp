@@ -9,6 +9,7 @@
 #include "core/input.h"
 #include "core/files.h"
 #include "core/state.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "game/tutorial.h"
 #include "render/assets.h"
@@ -100,16 +101,14 @@ static void draw_pause_message()
 static void pause_branch()
 {
     draw_pause_message();
-    SDL_Event event;
-    const bool taken = take_event(event);
-    forget_taps();
-    if (!taken)
-        return;
-    if (event.type == SDL_KEYUP)
+    const FrameEvent event = take_game_event(true).kind;
+    forget_game_taps();
+    if (event == event_key_up)
         pause_state = 2;
-    if (event.type == SDL_QUIT)
+    if (event == event_quit)
         running = 0;
-    if (pause_state == 2 && event.type == SDL_KEYDOWN) {
+    const bool key_down = event == event_key_down || event == event_rotate_ccw || event == event_rotate_cw;
+    if (pause_state == 2 && key_down) {
         pause_state = 0;
         game.key_repeat = -10;  // held keys wait 14 frames after the pause
     }
@@ -118,18 +117,16 @@ static void pause_branch()
 // At most one event, and none in drop mode, where events wait in SDL's queue.
 static void take_play_event()
 {
-    SDL_Event event;
-    if (!take_event(event))
-        return;
-    if (event.type == SDL_QUIT) {
+    const TakenEvent event = take_game_event(false);
+    if (event.kind == event_quit) {
         running = 0;
-    } else if (event.type == SDL_MOUSEMOTION) {
-        mouse_x = event.motion.x;
-        mouse_y = event.motion.y;
-    } else if (event.type == SDL_KEYDOWN && play_mode.empty()) {
-        if (event.key.keysym.sym == action_key(action_rotate_ccw))
+    } else if (event.pointer_moved) {
+        mouse_x = event.pointer_x;
+        mouse_y = event.pointer_y;
+    } else if (play_mode.empty()) {
+        if (event.kind == event_rotate_ccw)
             rotate_colours_ccw();
-        else if (event.key.keysym.sym == action_key(action_rotate_cw))
+        else if (event.kind == event_rotate_cw)
             rotate_colours_cw();
     }
 }
@@ -155,18 +152,18 @@ static void drop_block()
 // between two of these frames counts as held at the next one.
 static void held_keys()
 {
-    if (key_sampled(action_key(action_pause)))
+    if (action_sampled_in_game(action_pause))
         pause_state = 1;
     game.key_repeat = 0;
     if (block.split != 0) {
         subscreen = "spada_klocek";
         return;
     }
-    if (key_sampled(action_key(action_left)))
+    if (action_sampled_in_game(action_left))
         shift_left();
-    if (key_sampled(action_key(action_right)))
+    if (action_sampled_in_game(action_right))
         shift_right();
-    if (key_sampled(action_key(action_drop)) && block.row != 0)
+    if (action_sampled_in_game(action_drop) && block.row != 0)
         drop_block();
 }
 
@@ -193,9 +190,11 @@ static bool running_branch()
     if (subscreen.empty())
         take_play_event();
 
+    // The backquote minimises the window the game is shown in, so it is read live also while a
+    // replay is watched; its pause comes back to a replay as the pause the loop set.
     if (key_held(SDLK_BACKQUOTE))
         iconify_requested = 1;
-    const bool left_for_menu = key_held(action_key(action_menu));
+    const bool left_for_menu = action_held_in_game(action_menu);
     if (left_for_menu)
         leave_to_menu();
 
@@ -204,7 +203,7 @@ static bool running_branch()
     if (game.key_repeat > 3) {
         if (play_mode.empty())
             held_keys();
-        forget_taps();
+        forget_game_taps();
     }
     game.key_repeat += 1;
 
@@ -239,6 +238,7 @@ static void draw_explosion_animation()
 
 void play_screen_frame()
 {
+    begin_game_frame();
     set_colour(white);
     sprite_draw(back_sprite, false);
     draw_star_field(true);
@@ -261,6 +261,7 @@ void play_screen_frame()
         screen = "intro";
         subscreen = "main";
     }
+    end_game_frame(state_check());
 }
 
 // One label in white and, below it, its value in translucent white, both centred on x = 732.

@@ -1,10 +1,9 @@
 // The rules of the well and the falling block: landing, settling, marking, explosions, scoring and levels.
 #include "game/rules.h"
 
-#include <cstdlib>
-
 #include "core/files.h"
 #include "core/state.h"
+#include "game/replay.h"
 #include "render/particles.h"
 #include "resources/audio.h"
 
@@ -102,8 +101,7 @@ static void end_game_if_stuck_at_top()
 
 void new_block()
 {
-    for (int &colour : block.colours)
-        colour = std::rand() % 2 + first_colour_of(game.level);
+    colour_new_block(block.colours, first_colour_of(game.level));
     end_game_if_stuck_at_top();
     if (play_mode == "tutorial") {
         block.colours[top_left] = 0;
@@ -318,4 +316,59 @@ void explode_marked()
         game.explosions_left -= 1;
     else
         complete_level();
+}
+
+// The fields of a state check, low bits first: how many bits each takes.
+struct CheckField {
+    const char *name;
+    int bits;
+};
+static constexpr CheckField check_fields[] = {{"well", 4}, {"block", 3}, {"score", 3},
+                                              {"level", 2}, {"countdown", 2}, {"time", 2}};
+
+static std::uint32_t mix(std::uint32_t hash, int value)
+{
+    return (hash ^ static_cast<std::uint32_t>(value)) * 16777619u;
+}
+
+// A value folded into a field's bits.
+static std::uint16_t fold(std::uint32_t value, int bits)
+{
+    std::uint32_t folded = 0;
+    for (; value != 0; value >>= bits)
+        folded ^= value & ((1u << bits) - 1);
+    return static_cast<std::uint16_t>(folded);
+}
+
+std::uint16_t state_check()
+{
+    std::uint32_t well = 2166136261u;
+    for (const auto &column : board.cells)
+        for (int cell : column)
+            well = mix(well, cell);
+    std::uint32_t falling = mix(mix(mix(2166136261u, block.column), block.row), block.split);
+    for (int colour : block.colours)
+        falling = mix(falling, colour);
+    const std::uint32_t values[] = {well, falling, mix(2166136261u, game.score), static_cast<std::uint32_t>(game.level),
+                                    static_cast<std::uint32_t>(game.countdown),
+                                    static_cast<std::uint32_t>(game.play_frames)};
+    std::uint16_t check = 0;
+    int shift = 0;
+    for (int i = 0; i < 6; ++i) {
+        check = static_cast<std::uint16_t>(check | fold(values[i], check_fields[i].bits) << shift);
+        shift += check_fields[i].bits;
+    }
+    return check;
+}
+
+const char *first_differing_field(std::uint16_t a, std::uint16_t b)
+{
+    int shift = 0;
+    for (const CheckField &field : check_fields) {
+        const unsigned mask = ((1u << field.bits) - 1) << shift;
+        if ((a & mask) != (b & mask))
+            return field.name;
+        shift += field.bits;
+    }
+    return "";
 }

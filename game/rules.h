@@ -1,6 +1,7 @@
 // The well, the falling block, the game counters, the level table and the rules on them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 constexpr int well_columns = 20;
@@ -57,3 +58,10 @@ int gravity_step();
 void mark_figures();
 void tick_countdown();
 void explode_marked();
+
+// Sixteen bits that follow the well, the falling block, the score, the level, the countdown and
+// the frames of play: two games whose checks differ differ in that field. A replay records one
+// every few frames, so that playing it back finds where a changed rule first changes the game.
+std::uint16_t state_check();
+// The first of "well", "block", "score", "level", "countdown" and "time" whose bits differ, or "".
+const char *first_differing_field(std::uint16_t a, std::uint16_t b);

@@ -15,6 +15,7 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "resources/audio.h"
+#include "screens/replays.h"
 
 int victory_frames = 0;
 
@@ -68,7 +69,9 @@ static void commit_name()
     entry.level = game.level;
     entry.time = game.play_frames / 60;
     insert_high_score(high_scores, entry);
+    save_row_replay(entry);
     save_high_scores(high_scores);
+    remove_replays_not_in(high_scores);
     go_to_high_scores();
 }
 

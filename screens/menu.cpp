@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/input.h"
 #include "core/state.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "render/assets.h"
 #include "render/draw.h"
@@ -85,10 +86,15 @@ void menu_screen()
 }
 
 // play_mode is set before new_game, which gives the tutorial's first block its fixed colours.
+// A game is recorded from its first block on, unless it is the tutorial or a replay.
 void start_game(const char *mode)
 {
     SDL_ShowCursor(0);
     play_mode = mode;
+    if (!play_mode.empty())
+        stop_game_record();
+    else if (!replaying_game())
+        start_recording();
     new_game();
     subscreen.clear();
     screen = "game";

@@ -68,17 +68,32 @@ void begin_items(std::string_view page, int count)
     focus_move = 0;
 }
 
-bool item_at_pen(std::string_view text, const Colour &hover)
+// The next item on the page: whether it is highlighted, and whether it was clicked.
+static bool take_item(bool hovered, bool &highlighted)
 {
     const bool focused = next_item == focused_item;
     next_item += 1;
+    highlighted = focused_item >= 0 ? focused : hovered;
+    return clicked && (clicked_by_key ? focused : hovered);
+}
+
+bool item_at_pen(std::string_view text, const Colour &hover)
+{
     text_width(bobcat36, text);
     const bool hovered = text_hit(bobcat36, static_cast<float>(mouse_x), static_cast<float>(mouse_y));
-    if (focused_item >= 0 ? focused : hovered)
+    bool highlighted = false;
+    const bool hit = take_item(hovered, highlighted);
+    if (highlighted)
         set_colour(hover);
     draw_text(bobcat36, text);
     set_colour(white);
-    return clicked && (clicked_by_key ? focused : hovered);
+    return hit;
+}
+
+bool box_item(float left, float top, float right, float bottom, bool &highlighted)
+{
+    const bool hovered = mouse_x > left && mouse_x < right && mouse_y > top && mouse_y < bottom;
+    return take_item(hovered, highlighted);
 }
 
 bool centred_item(std::string_view text, float y, const Colour &hover)

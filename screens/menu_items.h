@@ -35,3 +35,6 @@ void begin_items(std::string_view page, int count);
 bool item_at_pen(std::string_view text, const Colour &hover);
 // The same item centred on x = 400 at y.
 bool centred_item(std::string_view text, float y, const Colour &hover);
+// An item that is a box of the picture rather than a text, drawn by the caller: whether it is
+// highlighted (as an item's text would be) and whether it was clicked this frame.
+bool box_item(float left, float top, float right, float bottom, bool &highlighted);

@@ -3,9 +3,13 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 #include "core/files.h"
+#include "core/replay_file.h"
 #include "core/input.h"
 #include "core/state.h"
 #include "render/assets.h"
@@ -14,6 +18,7 @@
 #include "render/window.h"
 #include "resources/audio.h"
 #include "screens/menu_items.h"
+#include "screens/replays.h"
 
 static const Colour value_hover{1, 1, 0, 1};
 static const Colour back_hover{1, 1, 0, 0.9f};
@@ -139,31 +144,114 @@ void credits_page()
     leave_test();
 }
 
-// The headings stand left of the columns they name; nothing is right-aligned.
+// Which rows have a replay, read when the page opens: a row's file that is missing has none;
+// one that is refused has none either, and the page says so at its foot.
+struct RowReplays {
+    bool read = false;
+    bool marked[10] = {};
+    std::string refused;
+};
+static RowReplays row_replays;
+
+static void read_row_replays()
+{
+    row_replays = RowReplays{};
+    row_replays.read = true;
+    for (int i = 0; i < 10; ++i) {
+        const HighScoreEntry &entry = high_scores.entries[i];
+        struct stat status;
+        if (stat(row_replay_path(entry).c_str(), &status) != 0)
+            continue;
+        std::string error;
+        const std::optional<ReplayFile> replay = load_replay(row_replay_path(entry), error);
+        row_replays.marked[i] = replay && replay_is_of(*replay, entry);
+        if (!replay && row_replays.refused.empty())
+            row_replays.refused = "the replay of row " + int_to_text(i + 1) + " is refused: " + error;
+    }
+}
+
+static int marked_rows()
+{
+    int count = 0;
+    for (bool marked : row_replays.marked)
+        count += marked;
+    return count;
+}
+
+// A row with a replay is an item: a mark before its place, the whole row highlighted in yellow
+// while chosen with Up and Down or under the mouse. Returns whether it was clicked.
+static bool row_item(int i, float y)
+{
+    bool highlighted = false;
+    const bool hit = box_item(100, y, 700, y + 30, highlighted);
+    set_colour(highlighted ? value_hover : dim_white);
+    draw_at(">", 95, y);
+    set_colour(highlighted ? value_hover : white);
+    return hit && row_replays.marked[i];
+}
+
+// Watches the row's replay; false when its file is refused now (it changed since the page opened).
+static bool watch_row(const HighScoreEntry &entry)
+{
+    std::string error;
+    const std::optional<ReplayFile> replay = load_replay(row_replay_path(entry), error);
+    if (!replay || !replay_is_of(*replay, entry)) {
+        row_replays.refused = "that replay is refused: " + (replay ? std::string("it is not of that row") : error);
+        return false;
+    }
+    watch_replay(*replay);
+    return true;
+}
+
+// The headings stand left of the columns they name; nothing is right-aligned. Rows with a
+// replay are items (Up, Down and Return, or a click): a departure from the page of ten plain
+// rows, where Return left it like any other key. A click off them and any other key leave.
 void high_score_page()
 {
+    if (!row_replays.read)
+        read_row_replays();
+    begin_items("highscore", marked_rows());
     set_scale(0.7f);
     draw_at("level", 370, 30);
     draw_at("time", 470, 30);
     draw_at("score", 580, 30);
 
     set_scale(0.6f);
+    int watched = -1;
     for (int i = 0; i < 10; ++i) {
         const HighScoreEntry &entry = high_scores.entries[i];
         const float y = 70 + 30 * i;
         set_colour(white);
+        if (row_replays.marked[i] && row_item(i, y))
+            watched = i;
         draw_at(int_to_text(i + 1), 120, y);
         draw_at(entry.name, 170, y);
         draw_at(int_to_text(entry.level), 420, y);
         draw_at(int_to_text(entry.time), 500, y);
         draw_at(int_to_text(entry.score), 600, y);
     }
+    set_colour(white);
 
     set_scale(0.7f);
     draw_centred(bobcat36, "press any key to continue", 400, 400);
+    if (!row_replays.refused.empty()) {
+        set_scale(0.5f);
+        set_colour(failure_red);
+        draw_centred(bobcat36, row_replays.refused, 400, 372);
+        set_colour(white);
+    }
     if (scores_save_failed)
         draw_save_failure("the high scores could not be saved");
+    if (watched >= 0) {
+        clicked = false;
+        if (watch_row(high_scores.entries[watched])) {
+            row_replays.read = false;
+            return;
+        }
+    }
     leave_test();
-    if (subscreen != "highscore")
+    if (subscreen != "highscore") {
         scores_save_failed = false;
+        row_replays.read = false;
+    }
 }

@@ -143,17 +143,6 @@ inline void drain_events()
         }
 }
 
-// A key event as SDL posts it for a press or a release.
-inline void push_key(Uint8 type, SDLKey key)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
 // A key pressed and held until let_go.
 inline void hold_key(SDLKey key)
 {

@@ -74,7 +74,7 @@ static void push(SDL_Event event)
     SDL_PushEvent(&event);
 }
 
-static void push_key(Uint8 type, SDLKey key)
+static void post_key(Uint8 type, SDLKey key)
 {
     SDL_Event event{};
     event.type = type;
@@ -86,8 +86,8 @@ static void push_key(Uint8 type, SDLKey key)
 // A press and its release, as a quick tap gives them.
 static void tap_key(SDLKey key)
 {
-    push_key(SDL_KEYDOWN, key);
-    push_key(SDL_KEYUP, key);
+    post_key(SDL_KEYDOWN, key);
+    post_key(SDL_KEYUP, key);
 }
 
 // What the soak has been through, to show that the random players reached every screen.
@@ -118,7 +118,7 @@ protected:
     void set_key(SDLKey key, bool down)
     {
         if (held[key] != down)
-            push_key(down ? SDL_KEYDOWN : SDL_KEYUP, key);
+            post_key(down ? SDL_KEYDOWN : SDL_KEYUP, key);
         held[key] = down;
     }
 
@@ -228,7 +228,7 @@ protected:
     void game_frame()
     {
         if (pause_state == 1 && chance(20) == 0) {
-            push_key(SDL_KEYUP, SDLK_p);
+            post_key(SDL_KEYUP, SDLK_p);
             tap_key(SDLK_a);
         }
         set_key(SDLK_p, false);
@@ -253,10 +253,10 @@ protected:
         if (queued_events() > 0)
             return;
         if (chance(6) == 0) {
-            push_key(SDL_KEYUP, SDLK_RETURN);
+            post_key(SDL_KEYUP, SDLK_RETURN);
             ++visits.names;
         } else {
-            push_key(SDL_KEYUP, static_cast<SDLKey>(SDLK_a + chance(26)));
+            post_key(SDL_KEYUP, static_cast<SDLKey>(SDLK_a + chance(26)));
         }
     }
 

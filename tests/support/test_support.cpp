@@ -99,3 +99,13 @@ SDL_Event pointer_motion(int x, int y)
     event.motion.y = static_cast<Uint16>(picture_view.y + (2 * y + 1) * picture_view.height / (2 * picture_height));
     return event;
 }
+
+void push_key(Uint8 type, SDLKey key)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}

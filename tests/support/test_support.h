@@ -31,6 +31,8 @@ void keep_gl_driver_loaded();
 // A pointer motion event at the middle of the picture's pixel (x, y), in the window's pixels as
 // SDL reports it: the window may be scaled or in full screen (picture_view).
 SDL_Event pointer_motion(int x, int y);
+// Posts a key event as SDL posts it for a press or a release.
+void push_key(Uint8 type, SDLKey key);
 
 struct Rgba {
     std::uint8_t r, g, b, a;

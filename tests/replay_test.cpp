@@ -1,0 +1,171 @@
+// Games recorded and played back: a recorded game reaches its result whatever the generator and the effects, an edited one fails at its frame and field, watching ignores the viewer's keys and pauses, and a finished game is kept as "last.rpl" and for its row.
+#include "tests/screen_fixture.h"
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "app/loop.h"
+#include "game/replay.h"
+#include "screens/replays.h"
+
+namespace {
+
+void tap_key(SDLKey key)
+{
+    push_key(SDL_KEYDOWN, key);
+    push_key(SDL_KEYUP, key);
+}
+
+class Replays : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        stop_game_record();
+    }
+    void TearDown() override
+    {
+        stop_game_record();
+        ScreenTest::TearDown();
+    }
+
+    static ReplayFile recorded(const char *name)
+    {
+        std::string error;
+        const std::optional<ReplayFile> replay = load_replay(std::string(SOURCE_DIR "/tests/replays/") + name, error);
+        EXPECT_TRUE(replay) << error;
+        return replay.value_or(ReplayFile{});
+    }
+
+    // The check's line for the replay after the edit, written to a file of the test's own.
+    std::string check_line(const ReplayFile &replay, bool &matches)
+    {
+        const std::string path = dir.path + "edited.rpl";
+        EXPECT_TRUE(save_replay(path, replay));
+        std::ostringstream out;
+        matches = check_replay(path, out);
+        return out.str();
+    }
+};
+
+struct Edit {
+    const char *what;
+    std::function<void(ReplayFile &)> change;
+    const char *line_part;  // what the check's line says
+    bool matches;
+};
+
+TEST_F(Replays, ARecordedGameReachesItsResultAndAnEditedOneFailsWhereItDiffers)
+{
+    const Edit edits[] = {
+        {"as recorded", [](ReplayFile &) {}, ": matches the recorded result", true},
+        {"another seed and the effects switched", [](ReplayFile &r) { std::srand(4242); r.effects_off = 1 - r.effects_off; },
+         ": matches the recorded result", true},
+        {"the third block's first square in the other colour", [](ReplayFile &r) { r.colours[8] ^= 1; },
+         "differs first at frame", false},
+        {"the last frames gone", [](ReplayFile &r) {
+             r.frames.resize(r.frames.size() - 40);
+             r.checks.resize(r.frames.size() / check_interval);
+         }, "differs from the recorded level", false},
+        {"a score that was not reached", [](ReplayFile &r) { r.score += 1; }, "differs from the recorded level", false},
+    };
+    for (const Edit &edit : edits) {
+        ReplayFile replay = recorded("long.rpl");
+        edit.change(replay);
+        bool matches = false;
+        const std::string line = check_line(replay, matches);
+        EXPECT_EQ(matches, edit.matches) << edit.what << ": " << line;
+        EXPECT_NE(line.find(edit.line_part), std::string::npos) << edit.what << ": " << line;
+    }
+}
+
+TEST_F(Replays, AChangedColourIsFoundInTheBlockAtTheFirstCheckAfterIt)
+{
+    ReplayFile replay = recorded("game-over.rpl");
+    // The first block's colours: the block shows them from the first frame.
+    replay.colours[0] ^= 1;
+    bool matches = true;
+    const std::string line = check_line(replay, matches);
+    EXPECT_FALSE(matches);
+    EXPECT_NE(line.find("differs first at frame 16 in the block"), std::string::npos) << line;
+}
+
+// The viewer's window losing its focus, and the viewer's keys other than the watching keys,
+// change nothing in the game played back; Right makes it faster.
+TEST_F(Replays, WatchingIgnoresTheViewersPausesAndKeys)
+{
+    const ReplayFile replay = recorded("pause.rpl");
+    watch_replay(replay);
+    EXPECT_EQ(screen, "game");
+    Hands hands;
+    int passes = 0;
+    for (; screen == "game" && passes < 100000; ++passes) {
+        if (passes == 10)
+            for (int i = 0; i < 3; ++i)
+                tap_key(SDLK_RIGHT);
+        set_key(hands, SDLK_SPACE, passes % 50 < 25);
+        set_key(hands, SDLK_UP, passes % 30 < 3);
+        if (passes % 70 == 0)
+            pause_state = 1;
+        run_frame();
+    }
+    EXPECT_EQ(game.score, replay.score);
+    EXPECT_EQ(game.level, replay.level);
+    EXPECT_EQ(game.play_frames, replay.play_frames);
+    EXPECT_LT(passes, static_cast<int>(replay.frames.size() / 7));
+    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(subscreen, "highscore");
+    EXPECT_FALSE(replaying_game());
+}
+
+TEST_F(Replays, EscapeWhileWatchingGoesBackToTheHighScores)
+{
+    watch_replay(recorded("long.rpl"));
+    for (int i = 0; i < 30; ++i)
+        run_frame();
+    tap_key(SDLK_ESCAPE);
+    run_frame();
+    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(subscreen, "highscore");
+    EXPECT_GT(game.play_frames, 20);
+    EXPECT_LT(game.play_frames, 40);
+}
+
+// A game played at the keyboard until the well is full, with a score that earns a place.
+TEST_F(Replays, AFinishedGameIsKeptAsTheLastAndForItsRow)
+{
+    for (int i = 0; i < 10; ++i)
+        high_scores.entries[i] = HighScoreEntry{"old", 1, 1, -10 - i};
+    const HighScoreEntry pushed_off = high_scores.entries[9];
+    write_file(row_replay_path(pushed_off), "x");
+    ::start_game("");
+    Hands hands;
+    for (int frame = 0; screen == "game" && frame < 20000; ++frame) {
+        set_key(hands, SDLK_SPACE, block.row > 0);
+        run_frame();
+    }
+    ASSERT_EQ(screen, "gameover");
+    EXPECT_TRUE(file_exists(last_replay_path()));
+    drain_events();  // the space bar's presses and releases that drop mode left queued
+    push_key(SDL_KEYUP, SDLK_q);
+    push_key(SDL_KEYUP, SDLK_RETURN);
+    for (int i = 0; i < 3 && screen == "gameover"; ++i)
+        run_frame();
+    ASSERT_EQ(subscreen, "highscore");
+
+    const HighScoreEntry &row = high_scores.entries[0];
+    EXPECT_EQ(row.name, "q");
+    std::string error;
+    const std::optional<ReplayFile> kept = load_replay(row_replay_path(row), error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_TRUE(replay_is_of(*kept, row));
+    const std::optional<ReplayFile> last = load_replay(last_replay_path(), error);
+    ASSERT_TRUE(last) << error;
+    EXPECT_EQ(last->name, "q");
+    EXPECT_FALSE(file_exists(row_replay_path(pushed_off)));
+    std::ostringstream out;
+    EXPECT_TRUE(check_replay(row_replay_path(row), out)) << out.str();
+}
+
+}  // namespace
