@@ -2,6 +2,7 @@
 // the keyboard focus.
 #include "screens/menu_items.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/state.h"
@@ -68,11 +69,12 @@ void begin_items(std::string_view page, int count)
     focus_move = 0;
 }
 
-bool item_at_pen(std::string_view text, const Colour &hover)
+bool item_at_pen(std::string_view text, const Colour &hover, float least_width)
 {
     const bool focused = next_item == focused_item;
     next_item += 1;
     text_width(bobcat36, text);
+    bobcat36.text_w = std::max(bobcat36.text_w, least_width);
     const bool hovered = text_hit(bobcat36, static_cast<float>(mouse_x), static_cast<float>(mouse_y));
     if (focused_item >= 0 ? focused : hovered)
         set_colour(hover);
@@ -85,4 +87,17 @@ bool centred_item(std::string_view text, float y, const Colour &hover)
 {
     centre_pen(bobcat36, text, 400, y);
     return item_at_pen(text, hover);
+}
+
+void set_scale(float scale)
+{
+    bobcat36.scale_x = scale;
+    bobcat36.scale_y = scale;
+}
+
+void draw_at(std::string_view text, float x, float y)
+{
+    bobcat36.sheet.x = x;
+    bobcat36.sheet.y = y;
+    draw_text(bobcat36, text);
 }
