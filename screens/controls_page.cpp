@@ -39,12 +39,17 @@ static std::string pad_name(PadInput input)
     return std::string("pad ") + pad_input_word(input);
 }
 
-void open_controls_page()
+static void forget_page_state()
 {
-    subscreen = "controls";
     waiting = action_count;
     message.clear();
     leave_asked = false;
+}
+
+void open_controls_page()
+{
+    subscreen = "controls";
+    forget_page_state();
 }
 
 static void wait_for_input(Action action)
@@ -152,7 +157,7 @@ static bool action_row(Action action)
 
 static void leave_controls()
 {
-    open_controls_page();
+    forget_page_state();
     subscreen = "options";
     controls_save_failed = false;
 }

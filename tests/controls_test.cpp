@@ -379,6 +379,21 @@ TEST_F(ControlsPage, RefusedInputsKeepTheWaitAndEscapeOrBackEndIt)
     iconify_window = SDL_WM_IconifyWindow;
 }
 
+// The pad alone: down moves the focus over the rows (the first press shows it on the first),
+// A chooses, and B, which leaves the page otherwise, is taken for the waiting row.
+TEST_F(ControlsPage, PadAloneChoosesARowAndBindsB)
+{
+    open_controls_page();
+    for (int i = 0; i <= action_drop; ++i)
+        press({Press::hat, SDL_HAT_DOWN});
+    press(pad_button_a);
+    press(pad_button_b);
+    EXPECT_EQ(controls.pads[action_drop], pad_b);
+    EXPECT_EQ(subscreen, "controls");
+    press(pad_button_b);
+    EXPECT_EQ(subscreen, "options");
+}
+
 TEST_F(ControlsPage, DefaultsBringBackTheGamesKeysAndBackLeaves)
 {
     controls = remapped();
