@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/loop.h"
 #include "core/log.h"
@@ -221,6 +222,49 @@ TEST_F(ControlsInPlay, BoundKeysAndPadInputsActAsTheirActions)
         drain_events();
         reset_input();
     }
+}
+
+// The block's column after each of 24 frames while a script presses and releases one input:
+// held from the menu into the game (the menu's, so ignored until released), then held, then
+// tapped between two of the frames that read the held keys.
+std::vector<int> columns_played_with(const Press &press)
+{
+    struct Change {
+        int frame;
+        bool down;
+    };
+    const Change changes[] = {{-1, true}, {2, false}, {3, true}, {11, false}, {14, true}, {14, false}};
+    std::vector<int> columns;
+    run_frame();
+    for (int frame = -1; frame < 24; ++frame) {
+        for (const Change &change : changes)
+            if (change.frame == frame)
+                post_press(press, change.down);
+        if (frame == -1) {
+            run_frame();
+            new_game();
+            screen = "game";
+            continue;
+        }
+        run_frame();
+        columns.push_back(block.column);
+    }
+    drain_events();
+    reset_input();
+    return columns;
+}
+
+// Moved to a or to the pad's left, "move left" acts on the same frames as the left arrow
+// does with the default controls, taps and ownership included.
+TEST_F(ControlsInPlay, MovedKeyActsOnTheSameFramesAsTheGamesOwn)
+{
+    const std::vector<int> with_arrow = columns_played_with({Press::key, SDLK_LEFT});
+    EXPECT_EQ(with_arrow.front(), 9);
+    EXPECT_LT(with_arrow.back(), 7);
+    bind_key(controls, action_left, SDLK_a);
+    EXPECT_EQ(columns_played_with(key_a), with_arrow);
+    EXPECT_EQ(columns_played_with({Press::hat, SDL_HAT_LEFT}), with_arrow);
+    EXPECT_EQ(columns_played_with({Press::key, SDLK_LEFT}), std::vector<int>(24, 9));
 }
 
 // With drop on Return and the menu on q, the menus keep their own keys: Return still acts on
