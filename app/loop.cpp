@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "core/controls.h"
 #include "core/files.h"
 #include "core/input.h"
 #include "core/log.h"
@@ -55,9 +56,11 @@ void start_up(const char *program_path)
     settings_path = folders.data + "opt.dat";
     program_directory(program_path);
     scores_path = folders.data + "dex.dll";
+    controls_path = folders.data + "controls.dat";
     media_dir = "media/";
     open_log(folders.state);
     load_settings(settings);
+    load_controls(controls);
     set_audio_options(settings.music_off, settings.sound_off, 38, 128);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     open_display_and_audio("Kolvane", 800, 600, settings.fullscreen);

@@ -210,7 +210,7 @@ bool replace_file(const std::string &path, const std::string &text)
 // Mended: a save that failed was silent, and the table or the options shown stood as saved
 // until the next start lost them. A failure now gets a log line and its flag, which the page
 // the player sees next shows; a success clears the flag.
-static bool save_file(const std::string &path, const std::string &text)
+bool save_file(const std::string &path, const std::string &text)
 {
     if (replace_file(path, text))
         return true;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "core/controls.h"
 #include "core/log.h"
 #include "core/platform.h"
 #include "core/state.h"
@@ -61,15 +62,14 @@ static PadState pad{};
 
 constexpr int tracked_buttons = 32;
 
-// The key each pad input stands for in play, and on every other screen.
-static const SDLKey play_keys[pad_inputs] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
-                                             SDLK_SPACE, SDLK_DOWN, SDLK_p, SDLK_ESCAPE};
+// The key each pad input stands for on every screen but play; in play it stands for the key of
+// its action, as the player's controls bind them.
 static const SDLKey menu_keys[pad_inputs] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
                                              SDLK_RETURN, SDLK_ESCAPE, SDLK_RETURN, SDLK_ESCAPE};
 
 static SDLKey key_of_pad(int pad_input)
 {
-    return screen == "game" ? play_keys[pad_input] : menu_keys[pad_input];
+    return screen == "game" ? action_key(pad_action(static_cast<PadInput>(pad_input))) : menu_keys[pad_input];
 }
 
 // The play screen's drop mode is part of its page: a key held through a drop stays held. Compared
@@ -481,6 +481,11 @@ void open_first_gamepad()
     set_pad_layout(SDL_JoystickNumButtons(joystick), SDL_JoystickNumAxes(joystick),
                    SDL_JoystickNumHats(joystick));
     hold_what_the_pad_holds(joystick);
+}
+
+std::string key_name(SDLKey key)
+{
+    return SDL_GetKeyName(key);
 }
 
 void reset_input()

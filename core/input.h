@@ -3,17 +3,19 @@
 
 #include <SDL.h>
 
-// What a pad does, whatever its buttons are numbered.
-enum PadInput { pad_none = -1, pad_left, pad_right, pad_up, pad_down, pad_a, pad_b, pad_start, pad_back, pad_inputs };
+#include <string>
+
+#include "core/pad_input.h"
 
 // Called at the top of every frame: every event waiting in SDL's queue is taken into the
 // input layer's own queue, in order, and the held keys and pad inputs follow them.
 void begin_input_frame();
 
 // Takes the first event waiting for the screens; returns false when there is none. A pad
-// input's press or release comes as a key event (in play: the arrows, A the space bar, B the
-// down arrow, Start "p", Back Escape; elsewhere: the arrows, A and Start Return, B and Back
-// Escape). A mouse position comes in the picture's own pixels.
+// input's press or release comes as a key event: in play the key of the action it stands for
+// (pad_action: with the default controls the arrows, A the space bar, B the down arrow, Start
+// "p", Back Escape); elsewhere the arrows, A and Start Return, B and Back Escape. A mouse
+// position comes in the picture's own pixels.
 bool take_event(SDL_Event &event);
 // How many events wait for the screens.
 int events_waiting();
@@ -46,6 +48,9 @@ void open_first_gamepad();
 // 0 and 1, and on a pad without a hat from its last two axes for as long as these move only
 // between 0 and their ends (a D-pad on the old joystick interface).
 void set_pad_layout(int buttons, int axes, int hats);
+
+// A key's name as the player knows it ("left", "space", "p"): the one place keys are named.
+std::string key_name(SDLKey key);
 
 // Forgets every event, key, pad input and owner: the state at start-up.
 void reset_input();

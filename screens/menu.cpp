@@ -13,13 +13,14 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "resources/audio.h"
+#include "screens/controls_page.h"
 #include "screens/menu_items.h"
 #include "screens/pages.h"
 
 static const Colour item_hover{1, 1, 0, 0.9f};
 
 // At most one event: the quit event, the pointer's position, a left-button press, or a key
-// for the keyboard focus. Any use of the mouse takes the focus away.
+// for the controls page or the keyboard focus. Any use of the mouse takes the focus away.
 static void take_menu_event()
 {
     start_menu_frame();
@@ -36,7 +37,8 @@ static void take_menu_event()
         forget_focus();
         clicked = event.button.button == SDL_BUTTON_LEFT;
     } else if (event.type == SDL_KEYDOWN) {
-        take_menu_key(event.key.keysym.sym);
+        if (!take_controls_key(event.key.keysym.sym, taken_pad_input()))
+            take_menu_key(event.key.keysym.sym);
     }
 }
 
@@ -66,9 +68,12 @@ void menu_screen()
     draw_pointer_glow();
 
     // Each page is tested afresh, so a page that goes back to "main" has the main page run in
-    // the same frame, and a page opened from "main" shows from the next frame.
+    // the same frame, and a page opened from "main" shows from the next frame; the controls page
+    // goes back to the options page and is opened from it in the same way.
     if (subscreen == "credits")
         credits_page();
+    if (subscreen == "controls")
+        controls_page();
     if (subscreen == "options")
         options_page();
     if (subscreen == "highscore")

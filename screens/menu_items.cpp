@@ -2,6 +2,7 @@
 // the keyboard focus.
 #include "screens/menu_items.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/state.h"
@@ -77,9 +78,10 @@ static bool take_item(bool hovered, bool &highlighted)
     return clicked && (clicked_by_key ? focused : hovered);
 }
 
-bool item_at_pen(std::string_view text, const Colour &hover)
+bool item_at_pen(std::string_view text, const Colour &hover, float least_width)
 {
     text_width(bobcat36, text);
+    bobcat36.text_w = std::max(bobcat36.text_w, least_width);
     const bool hovered = text_hit(bobcat36, static_cast<float>(mouse_x), static_cast<float>(mouse_y));
     bool highlighted = false;
     const bool hit = take_item(hovered, highlighted);
@@ -100,4 +102,17 @@ bool centred_item(std::string_view text, float y, const Colour &hover)
 {
     centre_pen(bobcat36, text, 400, y);
     return item_at_pen(text, hover);
+}
+
+void set_scale(float scale)
+{
+    bobcat36.scale_x = scale;
+    bobcat36.scale_y = scale;
+}
+
+void draw_at(std::string_view text, float x, float y)
+{
+    bobcat36.sheet.x = x;
+    bobcat36.sheet.y = y;
+    draw_text(bobcat36, text);
 }

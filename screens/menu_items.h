@@ -31,10 +31,16 @@ void begin_items(std::string_view page, int count);
 // back to opaque white. It is drawn in the hover colour when it has the keyboard focus, or,
 // while no item has it, when the mouse is strictly inside. Returns whether it was clicked this
 // frame (by the mouse while hovered, by Return while highlighted); the caller acts and consumes
-// the click where it must.
-bool item_at_pen(std::string_view text, const Colour &hover);
+// the click where it must. Its hover rectangle is at least least_width wide: a row whose text is
+// short can be pointed at anywhere along it.
+bool item_at_pen(std::string_view text, const Colour &hover, float least_width = 0);
 // The same item centred on x = 400 at y.
 bool centred_item(std::string_view text, float y, const Colour &hover);
 // An item that is a box of the picture rather than a text, drawn by the caller: whether it is
 // highlighted (as an item's text would be) and whether it was clicked this frame.
 bool box_item(float left, float top, float right, float bottom, bool &highlighted);
+
+// bobcat36's scale, the same in both directions.
+void set_scale(float scale);
+// A text of bobcat36 from the pen placed at (x, y), in the current colour and scale.
+void draw_at(std::string_view text, float x, float y);

@@ -17,6 +17,7 @@
 #include "render/font.h"
 #include "render/window.h"
 #include "resources/audio.h"
+#include "screens/controls_page.h"
 #include "screens/menu_items.h"
 #include "screens/replays.h"
 
@@ -24,19 +25,6 @@ static const Colour value_hover{1, 1, 0, 1};
 static const Colour back_hover{1, 1, 0, 0.9f};
 static const Colour dim_white{1, 1, 1, 0.6f};
 static const Colour failure_red{1, 0.45f, 0.4f, 1};
-
-static void set_scale(float scale)
-{
-    bobcat36.scale_x = scale;
-    bobcat36.scale_y = scale;
-}
-
-static void draw_at(const std::string &text, float x, float y)
-{
-    bobcat36.sheet.x = x;
-    bobcat36.sheet.y = y;
-    draw_text(bobcat36, text);
-}
 
 // Deliberate: only exactly 1 reads "off", although the audio module takes any non-zero value
 // as off; a hand-edited 2 shows "on" and one click turns it into -1.
@@ -82,7 +70,7 @@ static void leave_options()
 
 void options_page()
 {
-    begin_items("options", 5);
+    begin_items("options", 6);
     if (option_row("fullscreen: ", 70, settings.fullscreen != 0 ? "true" : "false")) {
         toggle(settings.fullscreen);
         fullscreen_changed = 1;
@@ -102,8 +90,16 @@ void options_page()
         leave = true;
         clicked = false;
     }
-    if (leave || key_held(SDLK_ESCAPE))
+    // "controls" stands above the rows, clear of them and of the picture's title below "back";
+    // drawn last, so the keyboard's focus comes to it from "back" and, going up, from the first row.
+    set_colour(dim_white);
+    const bool to_controls = centred_item("controls", 10, back_hover);
+    if (leave || key_held(SDLK_ESCAPE)) {
         leave_options();
+    } else if (to_controls) {
+        clicked = false;
+        open_controls_page();
+    }
 }
 
 void draw_save_failure(const char *text)

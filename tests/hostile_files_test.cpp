@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/controls.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "render/font.h"
@@ -99,6 +100,17 @@ bool settings_as_missing()
     return s.fullscreen == 0 && s.music_off == 0 && s.sound_off == 0 && s.effects_off == 0;
 }
 
+bool controls_as_missing()
+{
+    Controls bound{};
+    load_controls(bound);
+    const Controls defaults = default_controls();
+    for (int i = 0; i < action_count; ++i)
+        if (bound.keys[i] != defaults.keys[i] || bound.pads[i] != defaults.pads[i])
+            return false;
+    return true;
+}
+
 bool scores_as_missing()
 {
     HighScoreTable table;
@@ -156,6 +168,7 @@ bool particles_as_missing()
 
 const Reader readers[] = {
     {"settings", "opt.dat", settings_as_missing},
+    {"controls", "controls.dat", controls_as_missing},
     {"high scores", "dex.dll", scores_as_missing},
     {"pack index", "gfx.def", pack_index_as_missing},
     {"pack entry", "gfx.pak", pack_entry_as_missing},
@@ -218,6 +231,7 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissingFiles)
             TempDir dir;
             settings_path = dir.path + "opt.dat";
             scores_path = dir.path + "dex.dll";
+            controls_path = dir.path + "controls.dat";
             mkdir((dir.path + "media").c_str(), 0700);
             const std::string path = dir.path + reader.file;
             hostile.make(path);

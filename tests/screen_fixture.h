@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controls.h"
 #include "core/input.h"
 #include "core/files.h"
 #include "core/state.h"
@@ -225,7 +226,7 @@ inline std::vector<std::pair<int, int>> white_runs(int y, int x0, int x1, int mi
 }
 
 // Every test starts from the menu's start state in a fresh program directory, with an
-// empty queue, no key held, the pad's layout of 11 buttons, effects off, no sound playing and the default high scores.
+// empty queue, no key held, the default controls, the pad's layout of 11 buttons, effects off, no sound playing and the default high scores.
 class ScreenTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -247,6 +248,8 @@ protected:
         set_pad_layout(11, 6, 1);
         settings_path = dir.path + "opt.dat";
         scores_path = dir.path + "dex.dll";
+        controls_path = dir.path + "controls.dat";
+        controls = default_controls();
         settings = Settings{0, 0, 0, 1};
         set_audio_options(0, 0, 38, 128);
         load_high_scores(high_scores);

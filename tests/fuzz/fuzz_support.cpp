@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/controls.h"
 #include "core/files.h"
 
 static std::string made_dir;
@@ -28,6 +29,7 @@ const std::string &fuzz_program_dir()
     program_dir = made_dir;
     settings_path = made_dir + "opt.dat";
     scores_path = made_dir + "dex.dll";
+    controls_path = made_dir + "controls.dat";
     return made_dir;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 // Creates the directory on first use (removed again at exit) and makes it program_dir, with
-// settings_path and scores_path inside it. Returns it with its trailing '/'.
+// settings_path, scores_path and controls_path inside it. Returns it with its trailing '/'.
 const std::string &fuzz_program_dir();
 
 // Writes the bytes as the file program_dir + name, replacing what was there.

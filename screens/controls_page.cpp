@@ -1,0 +1,197 @@
+// The controls page of the menu: the play screen's actions, each with its key and pad input, chosen by the player.
+#include "screens/controls_page.h"
+
+#include <string>
+
+#include "core/controls.h"
+#include "core/input.h"
+#include "core/state.h"
+#include "render/assets.h"
+#include "render/draw.h"
+#include "render/font.h"
+#include "screens/menu_items.h"
+#include "screens/pages.h"
+
+static const Colour row_hover{1, 1, 0, 1};
+static const Colour item_hover{1, 1, 0, 0.9f};
+static const Colour dim_white{1, 1, 1, 0.6f};
+
+static const char *const action_names[action_count] = {
+    "move left", "move right", "turn counter-clockwise", "turn clockwise", "drop", "pause", "back to the menu"};
+
+// The rows, one per action: the name, then the key's and the pad input's columns.
+constexpr float first_row_y = 34;
+constexpr float row_step = 34;
+constexpr float name_x = 90;
+constexpr float key_x = 390;
+constexpr float pad_x = 570;
+// A row can be pointed at from its name to the end of its pad column.
+constexpr float row_width = pad_x + 120 - name_x;
+
+// The action waiting for a key or pad input (action_count for none), the line shown under the
+// rows, and whether Escape asked to leave this frame. Cleared by open_controls_page and on leaving.
+static Action waiting = action_count;
+static std::string message;
+static bool leave_asked = false;
+
+static std::string pad_name(PadInput input)
+{
+    return std::string("pad ") + pad_input_word(input);
+}
+
+static void forget_page_state()
+{
+    waiting = action_count;
+    message.clear();
+    leave_asked = false;
+}
+
+void open_controls_page()
+{
+    subscreen = "controls";
+    forget_page_state();
+}
+
+static void wait_for_input(Action action)
+{
+    waiting = action;
+    message = std::string("press a key or a pad button for ") + action_names[action] + ", escape cancels";
+}
+
+// Ends the wait and keeps the controls at once: a change is never lost to a game closed on
+// this page, and a failed save shows here, where it was made.
+static void keep_controls(const std::string &said)
+{
+    message = said;
+    waiting = action_count;
+    save_controls(controls);
+}
+
+// Says what a binding did: the action's new key or pad input, and what an exchange gave the
+// action that had it.
+static void bound(Action action, const std::string &name, Action other, const std::string &old_name)
+{
+    if (other == action_count)
+        keep_controls(std::string(action_names[action]) + " is now " + name);
+    else
+        keep_controls(std::string("swapped: ") + action_names[action] + " takes " + name + ", "
+                      + action_names[other] + " takes " + old_name);
+}
+
+// A refused key or pad input keeps the wait; the line says why.
+static void take_key(Action action, SDLKey key)
+{
+    if (key == SDLK_BACKQUOTE) {
+        message = "` hides the game: choose another key";
+    } else if (!key_can_be_bound(key)) {
+        message = key_name(key) + " cannot be chosen: choose another key";
+    } else {
+        const std::string old_name = key_name(controls.keys[action]);
+        bound(action, key_name(key), bind_key(controls, action, key), old_name);
+    }
+}
+
+static void take_pad_input(Action action, PadInput input)
+{
+    if (action == action_menu) {
+        message = "back to the menu keeps the pad's back: press a key";
+    } else {
+        const std::string old_name = pad_name(controls.pads[action]);
+        bound(action, pad_name(input), bind_pad(controls, action, input), old_name);
+    }
+}
+
+static void cancel_wait()
+{
+    waiting = action_count;
+    message.clear();
+}
+
+bool take_controls_key(SDLKey key, PadInput pad)
+{
+    if (subscreen != "controls")
+        return false;
+    if (waiting == action_count) {
+        leave_asked = leave_asked || key == SDLK_ESCAPE;
+        return key == SDLK_ESCAPE;
+    }
+    // The pad's Back never leaves "back to the menu", so it cancels as Escape does.
+    if (pad == pad_back || (pad == pad_none && key == SDLK_ESCAPE))
+        cancel_wait();
+    else if (pad != pad_none)
+        take_pad_input(waiting, pad);
+    else
+        take_key(waiting, key);
+    return true;
+}
+
+static void draw_headings()
+{
+    set_scale(0.6f);
+    set_colour(dim_white);
+    draw_at("key", key_x, 8);
+    draw_at("pad", pad_x, 8);
+    set_colour(white);
+}
+
+// One action's row; its name is the item that waits for a key. Returns whether it was chosen.
+static bool action_row(Action action)
+{
+    const float y = first_row_y + row_step * action;
+    set_scale(0.7f);
+    set_colour(waiting == action ? row_hover : dim_white);
+    bobcat36.sheet.x = name_x;
+    bobcat36.sheet.y = y;
+    const bool chosen = item_at_pen(action_names[action], row_hover, row_width);
+    if (waiting == action) {
+        set_colour(row_hover);
+        draw_at("...", key_x, y);
+        draw_at("...", pad_x, y);
+        set_colour(white);
+    } else {
+        draw_at(key_name(controls.keys[action]), key_x, y);
+        draw_at(pad_name(controls.pads[action]), pad_x, y);
+    }
+    return chosen;
+}
+
+static void leave_controls()
+{
+    forget_page_state();
+    subscreen = "options";
+    controls_save_failed = false;
+}
+
+void controls_page()
+{
+    begin_items("controls", action_count + 2);
+    draw_headings();
+    for (int action = 0; action < action_count; ++action) {
+        if (action_row(static_cast<Action>(action))) {
+            clicked = false;
+            wait_for_input(static_cast<Action>(action));
+        }
+    }
+    set_scale(0.6f);
+    draw_centred(bobcat36, message, 400, 278);
+
+    set_scale(1.0f);
+    set_colour(dim_white);
+    if (centred_item("defaults", 318, item_hover)) {
+        clicked = false;
+        controls = default_controls();
+        keep_controls("the default controls are back");
+    }
+    set_colour(dim_white);
+    set_scale(1.0f);
+    const bool back = centred_item("back", 370, item_hover);
+    // A click on no item ends the wait, so the mouse alone can cancel it.
+    if (clicked && !back && waiting != action_count)
+        cancel_wait();
+    if (controls_save_failed)
+        draw_save_failure("the controls could not be saved");
+    if (back || leave_asked) {
+        clicked = false;
+        leave_controls();
+    }
+}
