@@ -131,15 +131,14 @@ std::optional<Controls> parse_controls(const std::string &text)
     return bound;
 }
 
-// A file too large for the bound is read as damaged: read_file leaves errno as it was, 0.
+// A file too large for the bound (read_file's EFBIG) is read as damaged.
 void load_controls(Controls &bound)
 {
     bound = default_controls();
-    errno = 0;
     const std::optional<std::vector<unsigned char>> bytes = read_file(controls_path, controls_file_bound);
     if (!bytes && errno == ENOENT)
         return;
-    if (!bytes && errno != 0) {
+    if (!bytes && errno != EFBIG) {
         log_stream << "Unable to read controls.dat " << std::strerror(errno) << ", default controls used\n";
         return;
     }
