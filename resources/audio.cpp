@@ -102,7 +102,7 @@ void set_audio_options(int music_off, int sound_off, int music_volume, int sound
 
 void play_music(const MusicTrack &track)
 {
-    if (audio_options.music_disabled == 0 && Mix_PlayMusic(track.music, -1) == 0)
+    if (audio_options.music_disabled == 0 && play_looped_music(track.music))
         started_music = track.music;
     Mix_VolumeMusic(audio_options.music_volume);
 }
@@ -116,5 +116,5 @@ void play_sound(const SoundEffect &effect, int channel, int loops)
 {
     if (audio_options.sounds_disabled == 0)
         Mix_PlayChannelTimed(channel, effect.chunk, loops, -1);
-    Mix_Volume(channel, audio_options.sound_volume);
+    set_channel_volume(channel, audio_options.sound_volume);
 }

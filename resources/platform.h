@@ -13,3 +13,8 @@ Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const Pi
 Mix_Music *open_ogg_music(SDL_RWops *stream);
 // Stops every sound effect; nothing to stop while the device is not open.
 void halt_all_channels();
+// Starts the music, looped; false when it does not start (never while the device is not open).
+bool play_looped_music(Mix_Music *music);
+// Sets one channel's volume; nothing to set while the device is not open. A replay checked with
+// no sound plays the game's music and sounds with none.
+void set_channel_volume(int channel, int volume);

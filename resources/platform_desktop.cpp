@@ -188,6 +188,16 @@ void halt_all_channels()
     Mix_HaltChannel(-1);
 }
 
+bool play_looped_music(Mix_Music *music)
+{
+    return Mix_PlayMusic(music, -1) == 0;
+}
+
+void set_channel_volume(int channel, int volume)
+{
+    Mix_Volume(channel, volume);
+}
+
 int open_audio_device()
 {
     return Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048);

@@ -78,6 +78,19 @@ void halt_all_channels()
         Mix_HaltChannel(-1);
 }
 
+// The browser's mixer has neither music nor channels before its device opens: it fails on
+// playing or setting a volume then.
+bool play_looped_music(Mix_Music *music)
+{
+    return device_open && Mix_PlayMusic(music, -1) == 0;
+}
+
+void set_channel_volume(int channel, int volume)
+{
+    if (device_open)
+        Mix_Volume(channel, volume);
+}
+
 int open_audio_device()
 {
     const int result = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048);

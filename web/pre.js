@@ -1,5 +1,6 @@
 // The browser build's page-side helpers, run before the game: the saves kept in IndexedDB, the
-// page's full screen, the log on the console, and the page told when the game ends.
+// page's full screen, the log on the console, the page told when the game ends, and the recorded
+// games checked instead of the game when the address asks for it.
 
 // The folder of the player's options and high scores (the home's data folder, as an installed
 // copy keeps them), kept in IndexedDB and read back from it before the game starts.
@@ -16,6 +17,28 @@ Module.preRun.push(function () {
     removeRunDependency('kolvane-saves');
   });
 });
+
+// index.html?check-replay=FILE&check-replay=FILE...: the game's --check-replay with these files,
+// fetched from the site's address into the same paths of the browser's file system; its line for
+// each goes to the console. A file that cannot be fetched is left out of the file system, and the
+// check says it cannot be read.
+var kolvaneReplaysToCheck = new URLSearchParams(location.search).getAll('check-replay');
+if (kolvaneReplaysToCheck.length > 0) {
+  Module.arguments = ['--check-replay'].concat(kolvaneReplaysToCheck);
+  Module.preRun.push(function () {
+    addRunDependency('kolvane-replays');
+    Promise.all(kolvaneReplaysToCheck.map(function (name) {
+      return fetch(name).then(function (response) {
+        if (!response.ok) return;
+        return response.arrayBuffer().then(function (bytes) {
+          var folder = ('/' + name).replace(/\/[^/]*$/, '');
+          if (folder) FS.mkdirTree(folder);
+          FS.writeFile('/' + name, new Uint8Array(bytes));
+        });
+      }).catch(function () {});
+    })).then(function () { removeRunDependency('kolvane-replays'); });
+  });
+}
 
 // True while a save is being written to IndexedDB: the game runs no frame meanwhile. A save
 // asked for during another's sync is stored by one more sync once that one ends.

@@ -42,7 +42,7 @@ async function openBrowser() {
 
 const consoleErrors = [];
 // The page at 800 x 622: the canvas at its own 800 x 600 above the 22-pixel line.
-async function openPage(context, address) {
+async function openPage(context, address, ready = waitForGame) {
   const page = await context.newPage();
   await page.setViewportSize({ width: 800, height: 622 });
   page.on('console', (message) => {
@@ -50,7 +50,7 @@ async function openPage(context, address) {
   });
   page.on('pageerror', (error) => consoleErrors.push(error.message));
   await page.goto(address);
-  await waitForGame(page);
+  await ready(page);
   return page;
 }
 
@@ -361,6 +361,34 @@ const checks = {
     expect('the D-pad and A start a game', rms(menu, play) > 0.05);
     await press(9);  // Start: pause
     expect('Start pauses the game', await clockStopped(page, 'pad-paused'));
+  },
+
+  // The recorded games of tests/replays checked by the browser build (the page's check-replay
+  // address, the files given to the browser by the test, not the site) each give the desktop
+  // game's --check-replay line for it, and match.
+  async replays(context, address) {
+    const tests = path.join(__dirname, '..');
+    const names = fs.readdirSync(path.join(tests, 'replays')).filter((name) => name.endsWith('.rpl'))
+      .sort().map((name) => `replays/${name}`);
+    const desktop = spawnSync(path.join(gameDir, 'kolvane'), ['--check-replay', ...names], { cwd: tests })
+      .stdout.toString().split('\n').filter(Boolean);
+    await context.route('**/replays/*.rpl', (route) => route.fulfill(
+      { body: fs.readFileSync(path.join(tests, new URL(route.request().url()).pathname)) }));
+    const lines = [];
+    context.on('console', (message) => {
+      if (names.some((name) => message.text().startsWith(`${name}: `))) lines.push(message.text());
+    });
+    const query = names.map((name) => `check-replay=${encodeURIComponent(name)}`).join('&');
+    await openPage(context, `${address}?${query}`, async () => {
+      for (let waited = 0; lines.length < names.length && consoleErrors.length === 0 && waited < 240000;
+           waited += 500) await pause(500);
+    });
+    expect(`the browser checked the ${names.length} recorded games`, lines.length === names.length);
+    names.forEach((name, index) => {
+      console.log(`browser: ${lines[index]}\ndesktop: ${desktop[index]}`);
+      expect(`${name}: the browser's line is the desktop's, and it matches`,
+             lines[index] === desktop[index] && / matches the recorded result$/.test(lines[index]));
+    });
   },
 };
 
