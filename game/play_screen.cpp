@@ -261,7 +261,7 @@ void play_screen_frame()
         screen = "intro";
         subscreen = "main";
     }
-    end_game_frame(state_check());
+    end_game_frame();
 }
 
 // One label in white and, below it, its value in translucent white, both centred on x = 732.

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/input.h"
 #include "core/state.h"
+#include "game/rules.h"
 
 enum class Source { live, recording, replaying };
 static Source source = Source::live;
@@ -73,19 +74,22 @@ void begin_game_frame()
     frame_bits = static_cast<std::uint16_t>(kept | (pause_state == 1 && pause_after_last_frame != 1 ? frame_outside_pause : 0));
 }
 
-void end_game_frame(std::uint16_t state_check)
+// The state check is taken only at the frames that keep one: it hashes the whole well.
+void end_game_frame()
 {
     pause_after_last_frame = pause_state;
     if (source == Source::recording) {
         record.frames.push_back(frame_bits);
         if (record.frames.size() % check_interval == 0)
-            record.checks.push_back(state_check);
+            record.checks.push_back(state_check());
     } else if (source == Source::replaying) {
         ++next_frame;
         const std::size_t check = next_frame / check_interval;
-        if (next_frame % check_interval == 0 && check <= record.checks.size() && difference.frame == 0
-            && record.checks[check - 1] != state_check)
-            difference = CheckDifference{next_frame, record.checks[check - 1], state_check};
+        if (next_frame % check_interval != 0 || check > record.checks.size() || difference.frame != 0)
+            return;
+        const std::uint16_t played = state_check();
+        if (record.checks[check - 1] != played)
+            difference = CheckDifference{next_frame, record.checks[check - 1], played};
     }
 }
 

@@ -26,10 +26,10 @@ bool replaying_game();
 
 // Every play-screen frame starts and ends its record. The start applies the pause the frame
 // loop set (recorded live; when played back, the recorded one, whatever the viewer's window
-// did); the end takes the game's state check, recorded every check_interval frames or, when
+// did); the end takes the game's state check every check_interval frames, recorded or, when
 // played back, compared with the recorded one.
 void begin_game_frame();
-void end_game_frame(std::uint16_t state_check);
+void end_game_frame();
 
 // The play screen's input within a frame, in the order it asks. Without any_key_counts a key's
 // press or release other than a turn is taken as nothing, as the running game drops it. A

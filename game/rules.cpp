@@ -1,6 +1,8 @@
 // The rules of the well and the falling block: landing, settling, marking, explosions, scoring and levels.
 #include "game/rules.h"
 
+#include <iterator>
+
 #include "core/files.h"
 #include "core/state.h"
 #include "game/replay.h"
@@ -354,7 +356,7 @@ std::uint16_t state_check()
                                     static_cast<std::uint32_t>(game.play_frames)};
     std::uint16_t check = 0;
     int shift = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < std::size(check_fields); ++i) {
         check = static_cast<std::uint16_t>(check | fold(values[i], check_fields[i].bits) << shift);
         shift += check_fields[i].bits;
     }
