@@ -144,7 +144,7 @@ void credits_page()
 // one that is refused has none either, and the page says so at its foot.
 struct RowReplays {
     bool read = false;
-    bool marked[10] = {};
+    std::optional<ReplayFile> replays[10];
     std::string refused;
 };
 static RowReplays row_replays;
@@ -159,9 +159,10 @@ static void read_row_replays()
         if (stat(row_replay_path(entry).c_str(), &status) != 0)
             continue;
         std::string error;
-        const std::optional<ReplayFile> replay = load_replay(row_replay_path(entry), error);
-        row_replays.marked[i] = replay && replay_is_of(*replay, entry);
-        if (!replay && row_replays.refused.empty())
+        std::optional<ReplayFile> replay = load_replay(row_replay_path(entry), error);
+        if (replay && replay_is_of(*replay, entry))
+            row_replays.replays[i] = std::move(replay);
+        else if (!replay && row_replays.refused.empty())
             row_replays.refused = "the replay of row " + int_to_text(i + 1) + " is refused: " + error;
     }
 }
@@ -169,8 +170,8 @@ static void read_row_replays()
 static int marked_rows()
 {
     int count = 0;
-    for (bool marked : row_replays.marked)
-        count += marked;
+    for (const std::optional<ReplayFile> &replay : row_replays.replays)
+        count += replay.has_value();
     return count;
 }
 
@@ -183,20 +184,7 @@ static bool row_item(int i, float y)
     set_colour(highlighted ? value_hover : dim_white);
     draw_at(">", 95, y);
     set_colour(highlighted ? value_hover : white);
-    return hit && row_replays.marked[i];
-}
-
-// Watches the row's replay; false when its file is refused now (it changed since the page opened).
-static bool watch_row(const HighScoreEntry &entry)
-{
-    std::string error;
-    const std::optional<ReplayFile> replay = load_replay(row_replay_path(entry), error);
-    if (!replay || !replay_is_of(*replay, entry)) {
-        row_replays.refused = "that replay is refused: " + (replay ? std::string("it is not of that row") : error);
-        return false;
-    }
-    watch_replay(*replay);
-    return true;
+    return hit && row_replays.replays[i];
 }
 
 // The headings stand left of the columns they name; nothing is right-aligned. Rows with a
@@ -218,7 +206,7 @@ void high_score_page()
         const HighScoreEntry &entry = high_scores.entries[i];
         const float y = 70 + 30 * i;
         set_colour(white);
-        if (row_replays.marked[i] && row_item(i, y))
+        if (row_replays.replays[i] && row_item(i, y))
             watched = i;
         draw_at(int_to_text(i + 1), 120, y);
         draw_at(entry.name, 170, y);
@@ -238,12 +226,12 @@ void high_score_page()
     }
     if (scores_save_failed)
         draw_save_failure("the high scores could not be saved");
+    // The replay watched is the one read when the page opened.
     if (watched >= 0) {
         clicked = false;
-        if (watch_row(high_scores.entries[watched])) {
-            row_replays.read = false;
-            return;
-        }
+        watch_replay(*row_replays.replays[watched]);
+        row_replays.read = false;
+        return;
     }
     leave_test();
     if (subscreen != "highscore") {
