@@ -151,5 +151,5 @@ void load_controls(Controls &bound)
 
 void save_controls(const Controls &bound)
 {
-    controls_save_failed = !save_file(controls_path, controls_text(bound));
+    save_file(controls_path, controls_text(bound), controls_save_failed);
 }

@@ -209,14 +209,17 @@ bool replace_file(const std::string &path, const std::string &text)
 
 // Mended: a save that failed was silent, and the table or the options shown stood as saved
 // until the next start lost them. A failure now gets a log line and its flag, which the page
-// the player sees next shows; a success clears the flag.
-bool save_file(const std::string &path, const std::string &text)
+// the player sees next shows; a success clears the flag. Every save is made to last here, so
+// that no file the game keeps is left out of the browser's store.
+void save_file(const std::string &path, const std::string &text, bool &failed)
 {
-    if (replace_file(path, text))
-        return true;
+    failed = !replace_file(path, text);
+    if (!failed) {
+        make_save_last(path, failed);
+        return;
+    }
     const int error = errno;
     log_stream << "Unable to save " << path.substr(folder_of(path).size()) << " " << std::strerror(error) << "\n";
-    return false;
 }
 
 void load_settings(Settings &s)
@@ -233,8 +236,7 @@ void save_settings(const Settings &s)
 {
     std::ostringstream text;
     text << s.fullscreen << '\n' << s.music_off << '\n' << s.sound_off << '\n' << s.effects_off << '\n';
-    settings_save_failed = !save_file(settings_path, text.str());
-    make_save_last(settings_path, settings_save_failed);
+    save_file(settings_path, text.str(), settings_save_failed);
 }
 
 // A name is stored as one whitespace-free word. Names the name entry can make with a
@@ -321,8 +323,7 @@ void save_high_scores(const HighScoreTable &table)
     std::ostringstream text;
     for (const HighScoreEntry &entry : table.entries)
         text << encode_name(entry.name) << ' ' << entry.level << ' ' << entry.time << ' ' << entry.score << '\n';
-    scores_save_failed = !save_file(scores_path, text.str());
-    make_save_last(scores_path, scores_save_failed);
+    save_file(scores_path, text.str(), scores_save_failed);
 }
 
 bool score_qualifies(const HighScoreTable &table, int score)

@@ -51,8 +51,9 @@ std::string folder_of(const std::string &path);
 // Replaces the file at path by text whole, or leaves it as it was and returns false, with
 // errno set.
 bool replace_file(const std::string &path, const std::string &text);
-// replace_file, and on failure an "Unable to save" line in the log; returns whether it saved.
-bool save_file(const std::string &path, const std::string &text);
+// replace_file, and on failure an "Unable to save" line in the log; failed tells whether it
+// failed (in the browser, set again if the file cannot be stored there).
+void save_file(const std::string &path, const std::string &text, bool &failed);
 void load_settings(Settings &s);
 void save_settings(const Settings &s);
 void load_high_scores(HighScoreTable &table);
