@@ -1,9 +1,18 @@
-// The desktop's frame loop: a pass, then the wait until the next one is due.
+// The desktop's frame loop: a pass, then the wait until the next one is due; the media loaded before it.
 #include "app/loop.h"
 
 #include <SDL.h>
 
 #include "core/state.h"
+#include "render/assets.h"
+#include "resources/audio.h"
+
+void load_start_up_media()
+{
+    load_assets();
+    load_sounds_and_music();
+    play_music(menu_music);
+}
 
 void run_until_quit()
 {

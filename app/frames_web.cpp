@@ -1,4 +1,5 @@
-// The browser's frame loop: at each of its animation frames, the passes the 16 ms schedule owes.
+// The browser's frame loop: at each of its animation frames, the passes the 16 ms schedule owes;
+// the media loaded around the first menu frame.
 #include "app/loop.h"
 
 #include <SDL.h>
@@ -7,6 +8,49 @@
 #include <cstdint>
 
 #include "core/state.h"
+#include "render/assets.h"
+#include "resources/audio.h"
+
+// Whether a frame has been drawn yet (the browser shows it once the animation frame that drew
+// it returns), and whether the pictures the menu does not show and the sounds are still to
+// load. All three are set at start-up.
+static bool frame_drawn = false;
+static bool pictures_to_load = false;
+static bool sounds_to_load = false;
+
+// The page's player waits for the first menu frame while the data and the game arrive and
+// start: only the menu's pictures come before it. The other pictures follow at the next
+// animation frame, before any pass that could need them. The sound pack is fetched by the page
+// beside the game (pre.js); its sounds and music load once it has arrived and the menu shows,
+// and the music of the screen then shown starts (a browser plays no sound before the player's
+// first click or key in any case).
+void load_start_up_media()
+{
+    load_menu_assets();
+    frame_drawn = false;
+    pictures_to_load = true;
+    sounds_to_load = true;
+}
+
+static bool sound_pack_arrived()
+{
+    return EM_ASM_INT({ return Module.kolvaneSoundPackArrived ? 1 : 0; }) != 0;
+}
+
+static void load_media_after_first_frame()
+{
+    if (!frame_drawn)
+        return;
+    if (pictures_to_load) {
+        pictures_to_load = false;
+        load_assets_not_on_menu();
+    }
+    if (sounds_to_load && sound_pack_arrived()) {
+        sounds_to_load = false;
+        load_sounds_and_music();
+        play_music(screen == "game" ? game_music : menu_music);
+    }
+}
 
 // More than this many owed passes means the loop is over 250 ms behind, which next_wait
 // answers by starting the schedule afresh.
@@ -25,9 +69,11 @@ static bool pass_due()
 // runs none, one or several passes, as the clock says.
 static void animation_frame()
 {
+    load_media_after_first_frame();
     for (int pass = 0; pass < most_passes_per_animation_frame && running != 0 && pass_due(); ++pass) {
         run_frame();
         next_wait(SDL_GetTicks());
+        frame_drawn = true;
     }
     if (running == 0) {
         emscripten_cancel_main_loop();

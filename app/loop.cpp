@@ -35,8 +35,9 @@ std::uint32_t ms_until(std::uint32_t deadline)
     return ms_until_at(deadline, SDL_GetTicks());
 }
 
-static void load_sounds_and_music()
+void load_sounds_and_music()
 {
+    load_pack_index(msx_pack, "msx.pak", "msx.def");
     load_music(menu_music, media_dir, "m2.ogg");
     load_music(game_music, media_dir, "m1.ogg");
     load_sound(explosion_sound, media_dir, "explosion.ogg");
@@ -66,10 +67,7 @@ void start_up(const char *program_path)
     open_display_and_audio("Kolvane", 800, 600, settings.fullscreen);
     load_high_scores(high_scores);
     load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
-    load_pack_index(msx_pack, "msx.pak", "msx.def");
-    load_assets();
-    load_sounds_and_music();
-    play_music(menu_music);
+    load_start_up_media();
     new_game();
     // Seeded again after the first game is set up, so the first block's colours do not
     // decide the sequence of the game the player starts.

@@ -1,47 +1,23 @@
-// The browser build's figures, beside a floor page in the same browser run: load to the first
+// The browser build's figures, beside the floor page in the same browser run: load to the first
 // frame drawn, the main thread's time per animation frame of the moving menu and of play, and
-// the site's size as a web server sends it (gzip). Usage: node web_bench.js SITE_DIR
-// (NODE_PATH naming playwright-core's folder; Debian's chromium, headless).
+// the site's size as a web server sends it (gzip). The floor page is the site's page and canvas
+// with the floors' scene as its program (one blended full-window picture a frame, drawn through
+// the same SDL and GL emulation): the least a page of this build can cost.
+// Usage: node web_bench.js SITE_DIR FLOOR_DIR (NODE_PATH naming playwright-core's folder;
+// Debian's chromium, headless).
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 const { serve } = require('../web/serve.js');
 
 const siteDir = path.resolve(process.argv[2]);
-const loads = 5;          // page loads whose median is taken
+const floorDir = path.resolve(process.argv[3]);
+const loads = 9;          // page loads whose median is taken
 const measuredMs = 5000;  // time over which a frame's cost is measured
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-// The floor: the same canvas in the same place, one blended textured quad over the whole canvas
-// drawn at each animation frame with WebGL: the least a frame of the page can cost.
-const floorPage = `<!doctype html><html><head><meta charset="utf-8"><style>
-html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
-canvas { display: block; margin: 0 auto; width: min(100vw, calc((100vh - 22px) * 4 / 3)); height: auto; aspect-ratio: 4 / 3; }
-</style></head><body><canvas id="canvas" width="800" height="600"></canvas><script>
-const gl = document.getElementById('canvas').getContext('webgl', { alpha: false });
-const shader = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
-const program = gl.createProgram();
-gl.attachShader(program, shader(gl.VERTEX_SHADER, 'attribute vec2 p; varying vec2 t; void main() { t = p * 0.5 + 0.5; gl_Position = vec4(p, 0, 1); }'));
-gl.attachShader(program, shader(gl.FRAGMENT_SHADER, 'precision mediump float; uniform sampler2D s; varying vec2 t; void main() { gl_FragColor = texture2D(s, t); }'));
-gl.linkProgram(program);
-gl.useProgram(program);
-gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-gl.enableVertexAttribArray(0);
-gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-const pixels = new Uint8Array(1024 * 1024 * 4).map((_, i) => (i * 37) & 255);
-gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1024, 1024, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-gl.enable(gl.BLEND);
-gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
-function frame() { gl.clear(gl.COLOR_BUFFER_BIT); gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4); requestAnimationFrame(frame); }
-requestAnimationFrame(frame);
-</script></body></html>`;
 
 // Each page notes when it first draws, counts its animation frames, and can have its pointer
 // moved at every animation frame (the moving menu), as a player's mouse would.
@@ -117,8 +93,6 @@ function siteSize() {
 }
 
 async function main() {
-  const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-floor-'));
-  fs.writeFileSync(path.join(floorDir, 'index.html'), floorPage);
   const listen = (dir) => new Promise((resolve) => {
     const server = serve(dir, 0, (address) => resolve([server, address]));
   });
@@ -160,7 +134,6 @@ async function main() {
     await browser.close();
     siteServer.close();
     floorServer.close();
-    fs.rmSync(floorDir, { recursive: true, force: true });
   }
   const [sent, stored] = siteSize();
   console.log(`browser site: ${sent} MB sent compressed (gzip -9), ${stored} MB as stored (target at most 4 MB)`);

@@ -42,23 +42,61 @@ static void show_first_cell(Sprite &sheet, int size)
     sprite_update_texcoords(sheet);
 }
 
-// The buffers are cleared and the textures made anew, so the next frames are drawn whatever
-// was shown before.
-void load_assets()
+// A picture of the catalogue: its sprite, its file, the side of the sheet's cells the screens
+// step through (0 for a whole picture), and whether the menu shows it.
+struct CataloguePicture {
+    Sprite *sprite;
+    const char *name;
+    int cell_size;
+    bool on_menu;
+};
+
+// In the order they are loaded, and logged.
+static const CataloguePicture catalogue_pictures[] = {
+    {&back_sprite, "back.jpg", 0, false},          {&intro_sprite, "intro.jpg", 0, true},
+    {&font1.sheet, "font1.png", 0, false},         {&bobcat36.sheet, "bobcat36.png", 0, true},
+    {&tiles_sprite, "klocki.jpg", 32, false},      {&glow_sprite, "posw.png", 0, true},
+    {&particle_sprite, "particle.png", 0, false},  {&particle2_sprite, "particle2.png", 0, false},
+    {&explosion_sprite, "wybuch.png", 64, false},
+};
+
+static void load_catalogue_picture(const CataloguePicture &picture)
+{
+    load_texture(*picture.sprite, media_dir, picture.name);
+    if (picture.cell_size > 0)
+        show_first_cell(*picture.sprite, picture.cell_size);
+}
+
+// The buffers are cleared and the font metrics read, before any picture.
+static void prepare_catalogue()
 {
     set_drawing_state();
     forget_shown_frames();
-    load_texture(back_sprite, media_dir, "back.jpg");
-    load_texture(intro_sprite, media_dir, "intro.jpg");
     load_font_metrics(font1, "font1.txt", 12);
     load_font_metrics(bobcat36, "bobcat36.txt", 16);
-    load_texture(font1.sheet, media_dir, "font1.png");
-    load_texture(bobcat36.sheet, media_dir, "bobcat36.png");
-    load_texture(tiles_sprite, media_dir, "klocki.jpg");
-    load_texture(glow_sprite, media_dir, "posw.png");
-    load_texture(particle_sprite, media_dir, "particle.png");
-    load_texture(particle2_sprite, media_dir, "particle2.png");
-    show_first_cell(tiles_sprite, 32);
-    load_texture(explosion_sprite, media_dir, "wybuch.png");
-    show_first_cell(explosion_sprite, 64);
+}
+
+// The textures are made anew, so the next frames are drawn whatever was shown before.
+void load_assets()
+{
+    prepare_catalogue();
+    for (const CataloguePicture &picture : catalogue_pictures)
+        load_catalogue_picture(picture);
+}
+
+void load_menu_assets()
+{
+    prepare_catalogue();
+    for (const CataloguePicture &picture : catalogue_pictures) {
+        if (picture.on_menu)
+            load_catalogue_picture(picture);
+    }
+}
+
+void load_assets_not_on_menu()
+{
+    for (const CataloguePicture &picture : catalogue_pictures) {
+        if (!picture.on_menu && picture.sprite->texture == 0)
+            load_catalogue_picture(picture);
+    }
 }

@@ -4,7 +4,8 @@
 #include "render/font.h"
 #include "render/sprite.h"
 
-// Loaded by load_assets at start-up and again after every window re-creation.
+// Loaded by load_assets at start-up and again after every window re-creation (in the browser,
+// by load_menu_assets and load_assets_not_on_menu at start-up).
 extern Sprite back_sprite;
 extern Sprite intro_sprite;
 extern Font font1;
@@ -15,4 +16,10 @@ extern Sprite particle_sprite;
 extern Sprite particle2_sprite;
 extern Sprite explosion_sprite;
 
+// Every picture and font, in the catalogue's order.
 void load_assets();
+// What the first menu frame shows: the fonts' metrics, the menu's picture, the pointer's glow
+// and the menu's font; the other pictures keep the textures they had.
+void load_menu_assets();
+// The pictures the menu does not show and that have no texture yet (none made, or none loaded).
+void load_assets_not_on_menu();

@@ -1,7 +1,6 @@
 // Turning a picture from the graphics pack or "media/" into an OpenGL texture on a sprite.
 #include "render/texture.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 
 #include "core/log.h"
@@ -18,7 +17,7 @@ static int max_texture_side()
 
 // Uploads the pixels as a new texture with linear filtering and clamped edges, left bound.
 // Returns 0 when GL could not allocate it.
-static GLuint upload_texture(const SDL_Surface *rgba)
+static GLuint upload_texture(const Picture &picture)
 {
     while (glGetError() != GL_NO_ERROR) {
         // drop errors left by earlier drawing, so the check below sees only this upload
@@ -26,8 +25,8 @@ static GLuint upload_texture(const SDL_Surface *rgba)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.texture_width, picture.texture_height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture.rgba.data());
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture);
         return 0;
@@ -42,15 +41,15 @@ static GLuint upload_texture(const SDL_Surface *rgba)
 // be had or GL could not allocate the texture.
 static bool make_texture(Sprite &sprite, const Picture &picture)
 {
-    if (!picture.pixels)
+    if (picture.rgba.empty())
         return false;
-    const GLuint texture = upload_texture(picture.pixels);
+    const GLuint texture = upload_texture(picture);
     if (texture == 0)
         return false;
     sprite.image_width = picture.width;
     sprite.image_height = picture.height;
-    sprite.texture_width = picture.pixels->w;
-    sprite.texture_height = picture.pixels->h;
+    sprite.texture_width = picture.texture_width;
+    sprite.texture_height = picture.texture_height;
     sprite.texture = texture;
     note_texture_opacity(texture, picture.opaque);
     sprite_reset(sprite);
@@ -61,8 +60,6 @@ static bool make_texture(Sprite &sprite, const Picture &picture)
 // another entry.
 void load_texture(Sprite &sprite, const std::string &folder, const std::string &name)
 {
-    Picture picture = decode_picture(folder, name, max_texture_side());
-    const bool made = make_texture(sprite, picture);
-    free_picture(picture);
+    const bool made = make_texture(sprite, decode_picture(folder, name, max_texture_side()));
     log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
 }

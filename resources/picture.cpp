@@ -1,8 +1,6 @@
 // Decoding the game's JPEG and PNG pictures, from the graphics pack or "media/", into RGBA pixels.
 #include "resources/picture.h"
 
-#include <SDL.h>
-
 #include <climits>
 #include <limits>
 #include <optional>
@@ -22,6 +20,17 @@ int power_of_two_at_least(int n)
     while (p < n)
         p *= 2;
     return p;
+}
+
+Picture blank_picture(int width, int height)
+{
+    Picture picture{};
+    picture.texture_width = power_of_two_at_least(width);
+    picture.texture_height = power_of_two_at_least(height);
+    picture.rgba.resize(static_cast<std::size_t>(picture.texture_width) * picture.texture_height * 4);
+    picture.width = width;
+    picture.height = height;
+    return picture;
 }
 
 // Mended: a side was held against GL's limit alone, and without the padding to a power of two,
@@ -68,11 +77,4 @@ Picture decode_picture(const std::string &folder, const std::string &name, int m
     if (gfx_pack.entry_count == 0)
         return decode_bytes(read_loose_file(program_dir + folder + name), max_side);
     return decode_bytes(read_pack_entry(gfx_pack, find_pack_entry(gfx_pack, name)), max_side);
-}
-
-void free_picture(Picture &picture)
-{
-    if (picture.pixels)
-        SDL_FreeSurface(picture.pixels);
-    picture.pixels = nullptr;
 }

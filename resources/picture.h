@@ -3,16 +3,20 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_RWops;
 
-// A picture at the top-left of a zeroed RGBA surface whose sides are powers of two.
+// A picture at the top-left of zeroed RGBA texels (bytes red, green, blue, alpha) whose sides
+// are powers of two: the texture as GL takes it.
 struct Picture {
-    SDL_Surface *pixels;  // null when the picture could not be read or allocated
-    int width;            // the picture's own size
+    std::vector<unsigned char> rgba;  // texture_width x texture_height texels; empty when the picture could not be read
+    int texture_width;
+    int texture_height;
+    int width;                        // the picture's own size
     int height;
-    bool opaque;          // no alpha channel and no colour key: every texel of it opaque
+    bool opaque;                      // no alpha channel and no colour key: every texel of it opaque
 };
 
 enum class PictureFormat { unknown, jpeg, png };
@@ -30,6 +34,8 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size);
 
 // The least power of two at least n: a texture's side.
 int power_of_two_at_least(int n);
+// A picture of width x height with its texels zeroed, their sides padded to powers of two.
+Picture blank_picture(int width, int height);
 
 // The decoders a picture goes to once its header has passed, on the desktop: SDL_image's JPEG and
 // PNG readers. Set at start and never reset; tests put their own in to see which pictures reach one.
@@ -40,4 +46,3 @@ extern SDL_Surface *(*png_decoder)(SDL_RWops *stream);
 // padded to powers of two would be wider or taller than max_side (GL's limit), is refused from
 // its header, before decoding.
 Picture decode_picture(const std::string &folder, const std::string &name, int max_side);
-void free_picture(Picture &picture);

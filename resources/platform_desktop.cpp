@@ -142,22 +142,26 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
     return {};
 }
 
-// The image at the top-left of a zeroed (transparent black) RGBA surface of the given size.
+// The image blitted to the top-left of the picture's zeroed (transparent black) texels.
 // Per-surface alpha is switched off first so that the blit copies the image's own alpha
-// instead of blending with it; an image without alpha arrives fully opaque.
-static SDL_Surface *pad_to_rgba(SDL_Surface *image, int texture_width, int texture_height)
+// instead of blending with it; an image without alpha arrives fully opaque. The texels are
+// left empty when SDL cannot make a surface over them.
+static void pad_to_rgba(SDL_Surface *image, Picture &picture)
 {
     // Bytes red, green, blue, alpha in memory on a little-endian machine.
-    SDL_Surface *rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, texture_width, texture_height, 32,
-                                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-    if (!rgba)
-        return nullptr;
+    SDL_Surface *rgba = SDL_CreateRGBSurfaceFrom(picture.rgba.data(), picture.texture_width, picture.texture_height,
+                                                 32, picture.texture_width * 4, 0x000000FF, 0x0000FF00, 0x00FF0000,
+                                                 0xFF000000);
+    if (!rgba) {
+        picture.rgba.clear();
+        return;
+    }
     if (image->flags & SDL_SRCALPHA)
         SDL_SetAlpha(image, 0, image->format->alpha);
     SDL_Rect area = {0, 0, static_cast<Uint16>(image->w), static_cast<Uint16>(image->h)};
     SDL_Rect at = {0, 0, 0, 0};
     SDL_BlitSurface(image, &area, rgba, &at);
-    return rgba;
+    SDL_FreeSurface(rgba);
 }
 
 Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const PictureHeader &header)
@@ -165,12 +169,10 @@ Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const Pi
     SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface *image = header.format == PictureFormat::jpeg ? jpeg_decoder(stream) : png_decoder(stream);
     SDL_RWclose(stream);
-    Picture picture{};
     if (!image)
-        return picture;
-    picture.pixels = pad_to_rgba(image, power_of_two_at_least(image->w), power_of_two_at_least(image->h));
-    picture.width = image->w;
-    picture.height = image->h;
+        return Picture{};
+    Picture picture = blank_picture(image->w, image->h);
+    pad_to_rgba(image, picture);
     picture.opaque = image->format->Amask == 0 && (image->flags & SDL_SRCCOLORKEY) == 0;
     SDL_FreeSurface(image);
     return picture;

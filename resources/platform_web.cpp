@@ -35,31 +35,24 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
     return {format, static_cast<unsigned>(width), static_cast<unsigned>(height)};
 }
 
-// Decoded to RGBA straight into the padded surface: the browser's SDL cannot blit a picture in
-// GL mode, and its own picture loader passes the pixels through a canvas that premultiplies them.
+// Decoded to RGBA rows copied into the padded texels: the browser's SDL cannot blit a picture in
+// GL mode, its own picture loader passes the pixels through a canvas that premultiplies them,
+// and each surface it makes is a canvas of its own (a page's element, slow to make).
 Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const PictureHeader &)
 {
-    Picture picture{};
     int width = 0;
     int height = 0;
     int components = 0;
     unsigned char *pixels
         = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &components, 4);
     if (!pixels)
-        return picture;
-    SDL_Surface *rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, power_of_two_at_least(width),
-                                             power_of_two_at_least(height), 32, 0x000000FF, 0x0000FF00,
-                                             0x00FF0000, 0xFF000000);
-    if (rgba) {
-        unsigned char *row = static_cast<unsigned char *>(rgba->pixels);
-        std::memset(row, 0, static_cast<std::size_t>(rgba->pitch) * rgba->h);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(row + y * rgba->pitch, pixels + y * width * 4, static_cast<std::size_t>(width) * 4);
-    }
+        return Picture{};
+    Picture picture = blank_picture(width, height);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t pitch = static_cast<std::size_t>(picture.texture_width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.rgba.data() + y * pitch, pixels + y * row_bytes, row_bytes);
     stbi_image_free(pixels);
-    picture.pixels = rgba;
-    picture.width = width;
-    picture.height = height;
     picture.opaque = components == 1 || components == 3;
     return picture;
 }
@@ -79,10 +72,11 @@ void halt_all_channels()
 }
 
 // The browser's mixer has neither music nor channels before its device opens: it fails on
-// playing or setting a volume then.
+// playing or setting a volume then. Mended: it also threw on playing no music at all (a music
+// the damaged sound pack did not give), which stopped the game; now there is just no music.
 bool play_looped_music(Mix_Music *music)
 {
-    return device_open && Mix_PlayMusic(music, -1) == 0;
+    return device_open && music && Mix_PlayMusic(music, -1) == 0;
 }
 
 void set_channel_volume(int channel, int volume)

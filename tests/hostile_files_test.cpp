@@ -144,10 +144,7 @@ bool pack_entry_as_missing()
 bool loose_picture_as_missing()
 {
     gfx_pack.entry_count = 0;
-    Picture picture = decode_picture("media/", "pic.png", 16384);
-    const bool missing = picture.pixels == nullptr;
-    free_picture(picture);
-    return missing;
+    return decode_picture("media/", "pic.png", 16384).rgba.empty();
 }
 
 bool font_metrics_as_missing()

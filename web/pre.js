@@ -3,12 +3,13 @@
 // games checked instead of the game when the address asks for it.
 
 // The folder of the player's options and high scores (the home's data folder, as an installed
-// copy keeps them), kept in IndexedDB and read back from it before the game starts.
+// copy keeps them), kept in IndexedDB and read back from it before the game starts: as soon as
+// the script has run (preInit), while the game's WebAssembly and data are still arriving.
 var kolvaneSaveFolder = '/home/web_user/.local/share/kolvane';
 var kolvaneLogFile = '/home/web_user/.local/state/kolvane/log.txt';
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
   FS.mkdirTree(kolvaneSaveFolder);
   FS.mount(IDBFS, {}, kolvaneSaveFolder);
   addRunDependency('kolvane-saves');
@@ -17,6 +18,21 @@ Module.preRun.push(function () {
     removeRunDependency('kolvane-saves');
   });
 });
+
+// Fetches the file at the site's address name into /name of the browser's file system, its
+// folders made; a file that cannot be fetched is left out. The promise never fails.
+function kolvaneFetchFile(name) {
+  return fetch(name).then(function (response) {
+    return response.ok ? response.arrayBuffer() : null;
+  }).then(function (bytes) {
+    if (!bytes) return;
+    var folder = ('/' + name).replace(/\/[^/]*$/, '');
+    if (folder) FS.mkdirTree(folder);
+    FS.writeFile('/' + name, new Uint8Array(bytes));
+  }).catch(function () {});
+}
+
+Module.preRun = Module.preRun || [];
 
 // index.html?check-replay=FILE&check-replay=FILE...: the game's --check-replay with these files,
 // fetched from the site's address into the same paths of the browser's file system; its line for
@@ -27,18 +43,24 @@ if (kolvaneReplaysToCheck.length > 0) {
   Module.arguments = ['--check-replay'].concat(kolvaneReplaysToCheck);
   Module.preRun.push(function () {
     addRunDependency('kolvane-replays');
-    Promise.all(kolvaneReplaysToCheck.map(function (name) {
-      return fetch(name).then(function (response) {
-        if (!response.ok) return;
-        return response.arrayBuffer().then(function (bytes) {
-          var folder = ('/' + name).replace(/\/[^/]*$/, '');
-          if (folder) FS.mkdirTree(folder);
-          FS.writeFile('/' + name, new Uint8Array(bytes));
-        });
-      }).catch(function () {});
-    })).then(function () { removeRunDependency('kolvane-replays'); });
+    Promise.all(kolvaneReplaysToCheck.map(kolvaneFetchFile)).then(function () {
+      removeRunDependency('kolvane-replays');
+    });
   });
 }
+
+// The sound pack, most of the site's megabytes, is not in the game's data: it is fetched once
+// the game and its data have arrived, into the game's folder, and the game loads it when
+// Module.kolvaneSoundPackArrived says the fetch has ended; so the menu does not wait for it. A
+// file that cannot be fetched is left out, and the game reads the pack as missing. A check of
+// recorded games plays no sound and needs none.
+Module.kolvaneSoundPackArrived = false;
+function kolvaneFetchSoundPack() {
+  Promise.all(['msx.def', 'msx.pak'].map(kolvaneFetchFile)).then(function () {
+    Module.kolvaneSoundPackArrived = true;
+  });
+}
+if (kolvaneReplaysToCheck.length === 0) Module.preRun.push(kolvaneFetchSoundPack);
 
 // True while a save is being written to IndexedDB: the game runs no frame meanwhile. A save
 // asked for during another's sync is stored by one more sync once that one ends.

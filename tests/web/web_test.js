@@ -317,14 +317,33 @@ const checks = {
     expect('switched off, the browser leaves it', !(await fullScreen()));
   },
 
-  // Every sound effect and both music tracks decoded by the browser.
+  // Every sound effect and both music tracks decoded by the browser (the sound pack arrives
+  // after the menu shows, and the browser decodes each in its own time).
   async sounds(context, address) {
     const page = await openPage(context, address);
-    await pause(1500);
-    const decoded = await page.evaluate(() => SDL.audios.slice(1).map((audio) =>
-      Boolean(audio && audio.webAudio && audio.webAudio.decodedBuffer && audio.webAudio.decodedBuffer.duration > 0)));
+    let decoded = [];
+    for (let waited = 0; waited < 10000 && !(decoded.length === 8 && decoded.every(Boolean)); waited += 250) {
+      await pause(250);
+      decoded = await page.evaluate(() => SDL.audios.slice(1).map((audio) =>
+        Boolean(audio && audio.webAudio && audio.webAudio.decodedBuffer && audio.webAudio.decodedBuffer.duration > 0)));
+    }
     expect(`the 8 sounds and tracks decoded (${JSON.stringify(decoded)})`,
            decoded.length === 8 && decoded.every(Boolean));
+  },
+
+  // A damaged sound pack (its index not an index): the log says the music could not be loaded,
+  // and the game starts and plays without sound; nothing stops it.
+  async damaged_sounds(context, address) {
+    await context.route('**/msx.def', (route) => route.fulfill({ body: 'not an index of sounds\n' }));
+    const logText = [];
+    context.on('console', (message) => logText.push(message.text()));
+    const page = await openPage(context, address);
+    const musicRefused = () => logText.some((text) => /^Mix_LoadMUS m2\.ogg (?!OK$)/m.test(text));
+    for (let waited = 0; waited < 10000 && !musicRefused(); waited += 250) await pause(250);
+    expect('the log says the menu music could not be loaded', musicRefused());
+    await key(page, 'ArrowDown');
+    await key(page, 'Enter');
+    expect('a game starts and runs', await clockRuns(page, 'no-sound'));
   },
 
   // A stand-in pad through the Gamepad API, with the browser's standard mapping: its first

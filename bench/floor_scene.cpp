@@ -1,0 +1,70 @@
+// The floors' scene, on the desktop and in the browser: the game's GL state and one
+// full-window picture, drawn with the game's sprite code.
+#include "bench/floor_scene.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "render/platform.h"
+#include "render/sprite.h"
+
+static Sprite picture;
+
+void set_floor_gl_state(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    glClearDepth(1.0);
+    hint_nicest_perspective();
+    glDepthFunc(GL_ALWAYS);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 800.0 / 600.0, 0.1f, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+}
+
+// Every pixel differs from its neighbours.
+void make_floor_picture()
+{
+    const int size = 1024;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t *p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>(x + y);
+            p[3] = 255;
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    clamp_texture_edges();
+    picture.image_width = 800;
+    picture.image_height = 600;
+    picture.texture_width = size;
+    picture.texture_height = size;
+    picture.texture = texture;
+    sprite_reset(picture);
+}
+
+void draw_floor_picture()
+{
+    sprite_draw(picture, false);
+}
