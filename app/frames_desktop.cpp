@@ -6,9 +6,11 @@
 #include "core/state.h"
 #include "render/assets.h"
 #include "resources/audio.h"
+#include "resources/pack.h"
 
 void load_start_up_media()
 {
+    load_pack_index(msx_pack, "msx.pak", "msx.def");
     load_assets();
     load_sounds_and_music();
     play_music(menu_music);

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "render/assets.h"
 #include "resources/audio.h"
+#include "resources/pack.h"
 
 // Whether a frame has been drawn yet (the browser shows it once the animation frame that drew
 // it returns), and whether the pictures the menu does not show and the sounds are still to
@@ -47,6 +48,7 @@ static void load_media_after_first_frame()
     }
     if (sounds_to_load && sound_pack_arrived()) {
         sounds_to_load = false;
+        load_pack_index(msx_pack, "msx.pak", "msx.def");
         load_sounds_and_music();
         play_music(screen == "game" ? game_music : menu_music);
     }

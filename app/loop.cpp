@@ -37,7 +37,6 @@ std::uint32_t ms_until(std::uint32_t deadline)
 
 void load_sounds_and_music()
 {
-    load_pack_index(msx_pack, "msx.pak", "msx.def");
     load_music(menu_music, media_dir, "m2.ogg");
     load_music(game_music, media_dir, "m1.ogg");
     load_sound(explosion_sound, media_dir, "explosion.ogg");

@@ -16,7 +16,7 @@ void start_up(const char *program_path);
 // The pictures, the sounds and the music, and the music started: on the desktop all of them at
 // start-up; in the browser only what the first menu frame shows, the rest once it is shown.
 void load_start_up_media();
-// The sound pack's index, then every sound and music from it.
+// Every sound and music, from the sound pack once its index is read.
 void load_sounds_and_music();
 // One pass of the frame loop without its wait: the input's events, pause requests, the
 // screens with their drawing recorded, the frame presented (sent and swapped unless both

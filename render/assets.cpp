@@ -42,61 +42,67 @@ static void show_first_cell(Sprite &sheet, int size)
     sprite_update_texcoords(sheet);
 }
 
-// A picture of the catalogue: its sprite, its file, the side of the sheet's cells the screens
-// step through (0 for a whole picture), and whether the menu shows it.
-struct CataloguePicture {
+// An entry of the catalogue: a picture (its sprite, its file, the side of the sheet's cells the
+// screens step through, 0 for a whole picture) or a font's metrics (its font, its file, the
+// width of its space); and whether the menu shows it (the metrics are read with the menu's).
+struct CatalogueEntry {
     Sprite *sprite;
+    Font *metrics_of;
     const char *name;
-    int cell_size;
+    int cell_size_or_space;
     bool on_menu;
 };
 
 // In the order they are loaded, and logged.
-static const CataloguePicture catalogue_pictures[] = {
-    {&back_sprite, "back.jpg", 0, false},          {&intro_sprite, "intro.jpg", 0, true},
-    {&font1.sheet, "font1.png", 0, false},         {&bobcat36.sheet, "bobcat36.png", 0, true},
-    {&tiles_sprite, "klocki.jpg", 32, false},      {&glow_sprite, "posw.png", 0, true},
-    {&particle_sprite, "particle.png", 0, false},  {&particle2_sprite, "particle2.png", 0, false},
-    {&explosion_sprite, "wybuch.png", 64, false},
+static const CatalogueEntry catalogue[] = {
+    {&back_sprite, nullptr, "back.jpg", 0, false},
+    {&intro_sprite, nullptr, "intro.jpg", 0, true},
+    {nullptr, &font1, "font1.txt", 12, true},
+    {nullptr, &bobcat36, "bobcat36.txt", 16, true},
+    {&font1.sheet, nullptr, "font1.png", 0, false},
+    {&bobcat36.sheet, nullptr, "bobcat36.png", 0, true},
+    {&tiles_sprite, nullptr, "klocki.jpg", 32, false},
+    {&glow_sprite, nullptr, "posw.png", 0, true},
+    {&particle_sprite, nullptr, "particle.png", 0, false},
+    {&particle2_sprite, nullptr, "particle2.png", 0, false},
+    {&explosion_sprite, nullptr, "wybuch.png", 64, false},
 };
 
-static void load_catalogue_picture(const CataloguePicture &picture)
+// A sheet's cell is set up after its load, which resets the sprite to the whole picture.
+static void load_catalogue_entry(const CatalogueEntry &entry)
 {
-    load_texture(*picture.sprite, media_dir, picture.name);
-    if (picture.cell_size > 0)
-        show_first_cell(*picture.sprite, picture.cell_size);
-}
-
-// The buffers are cleared and the font metrics read, before any picture.
-static void prepare_catalogue()
-{
-    set_drawing_state();
-    forget_shown_frames();
-    load_font_metrics(font1, "font1.txt", 12);
-    load_font_metrics(bobcat36, "bobcat36.txt", 16);
+    if (entry.metrics_of) {
+        load_font_metrics(*entry.metrics_of, entry.name, entry.cell_size_or_space);
+        return;
+    }
+    load_texture(*entry.sprite, media_dir, entry.name);
+    if (entry.cell_size_or_space > 0)
+        show_first_cell(*entry.sprite, entry.cell_size_or_space);
 }
 
 // The textures are made anew, so the next frames are drawn whatever was shown before.
 void load_assets()
 {
-    prepare_catalogue();
-    for (const CataloguePicture &picture : catalogue_pictures)
-        load_catalogue_picture(picture);
+    set_drawing_state();
+    forget_shown_frames();
+    for (const CatalogueEntry &entry : catalogue)
+        load_catalogue_entry(entry);
 }
 
 void load_menu_assets()
 {
-    prepare_catalogue();
-    for (const CataloguePicture &picture : catalogue_pictures) {
-        if (picture.on_menu)
-            load_catalogue_picture(picture);
+    set_drawing_state();
+    forget_shown_frames();
+    for (const CatalogueEntry &entry : catalogue) {
+        if (entry.on_menu)
+            load_catalogue_entry(entry);
     }
 }
 
 void load_assets_not_on_menu()
 {
-    for (const CataloguePicture &picture : catalogue_pictures) {
-        if (!picture.on_menu && picture.sprite->texture == 0)
-            load_catalogue_picture(picture);
+    for (const CatalogueEntry &entry : catalogue) {
+        if (!entry.on_menu && entry.sprite->texture == 0)
+            load_catalogue_entry(entry);
     }
 }
