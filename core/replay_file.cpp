@@ -236,14 +236,11 @@ std::optional<ReplayFile> load_replay(const std::string &path, std::string &erro
     return replay;
 }
 
-// Whether the last replay saved failed: set by every save_replay (in the browser, set again
-// when the file could not be stored there).
-static bool replay_save_failed = false;
-
 bool save_replay(const std::string &path, const ReplayFile &replay)
 {
-    save_file(path, encode_replay(replay), replay_save_failed);
-    return !replay_save_failed;
+    bool failed = false;
+    save_file(path, encode_replay(replay), failed);
+    return !failed;
 }
 
 std::string last_replay_path()

@@ -80,29 +80,31 @@ static void load_catalogue_entry(const CatalogueEntry &entry)
         show_first_cell(*entry.sprite, entry.cell_size_or_space);
 }
 
+// The entries the choice takes, in the catalogue's order.
+static void load_catalogue_entries(bool (*wanted)(const CatalogueEntry &entry))
+{
+    for (const CatalogueEntry &entry : catalogue) {
+        if (wanted(entry))
+            load_catalogue_entry(entry);
+    }
+}
+
 // The textures are made anew, so the next frames are drawn whatever was shown before.
 void load_assets()
 {
     set_drawing_state();
     forget_shown_frames();
-    for (const CatalogueEntry &entry : catalogue)
-        load_catalogue_entry(entry);
+    load_catalogue_entries([](const CatalogueEntry &) { return true; });
 }
 
 void load_menu_assets()
 {
     set_drawing_state();
     forget_shown_frames();
-    for (const CatalogueEntry &entry : catalogue) {
-        if (entry.on_menu)
-            load_catalogue_entry(entry);
-    }
+    load_catalogue_entries([](const CatalogueEntry &entry) { return entry.on_menu; });
 }
 
 void load_assets_not_on_menu()
 {
-    for (const CatalogueEntry &entry : catalogue) {
-        if (!entry.on_menu && entry.sprite->texture == 0)
-            load_catalogue_entry(entry);
-    }
+    load_catalogue_entries([](const CatalogueEntry &entry) { return !entry.on_menu && entry.sprite->texture == 0; });
 }

@@ -75,17 +75,23 @@ async function shot(page, name, clip = picture) {
   return file;
 }
 
+// Asks whether the condition holds every stepMs until it does or withinMs have passed; gives its
+// last answer.
+async function waitUntil(condition, withinMs, stepMs = 250) {
+  for (let waited = 0; waited < withinMs; waited += stepMs) {
+    if (await condition()) return true;
+    await pause(stepMs);
+  }
+  return condition();
+}
+
 // The play screen's clock (its "time" counter) runs unless the game is paused; the stars
 // behind it move either way. Whether it changes within the time given (a loaded machine runs
 // the game's frames late, so a running clock is looked at for up to 6 s).
 const clock = { x: 676, y: 326, width: 112, height: 38 };
 async function clockRuns(page, name, withinMs = 6000) {
   const first = await shot(page, `${name}-1`, clock);
-  for (let waited = 0; waited < withinMs; waited += 500) {
-    await pause(500);
-    if (rms(first, await shot(page, `${name}-2`, clock)) > 0) return true;
-  }
-  return false;
+  return waitUntil(async () => rms(first, await shot(page, `${name}-2`, clock)) > 0, withinMs, 500);
 }
 const clockStopped = async (page, name) => !(await clockRuns(page, name, 2000));
 
@@ -322,11 +328,11 @@ const checks = {
   async sounds(context, address) {
     const page = await openPage(context, address);
     let decoded = [];
-    for (let waited = 0; waited < 10000 && !(decoded.length === 8 && decoded.every(Boolean)); waited += 250) {
-      await pause(250);
+    await waitUntil(async () => {
       decoded = await page.evaluate(() => SDL.audios.slice(1).map((audio) =>
         Boolean(audio && audio.webAudio && audio.webAudio.decodedBuffer && audio.webAudio.decodedBuffer.duration > 0)));
-    }
+      return decoded.length === 8 && decoded.every(Boolean);
+    }, 10000);
     expect(`the 8 sounds and tracks decoded (${JSON.stringify(decoded)})`,
            decoded.length === 8 && decoded.every(Boolean));
   },
@@ -339,8 +345,7 @@ const checks = {
     context.on('console', (message) => logText.push(message.text()));
     const page = await openPage(context, address);
     const musicRefused = () => logText.some((text) => /^Mix_LoadMUS m2\.ogg (?!OK$)/m.test(text));
-    for (let waited = 0; waited < 10000 && !musicRefused(); waited += 250) await pause(250);
-    expect('the log says the menu music could not be loaded', musicRefused());
+    expect('the log says the menu music could not be loaded', await waitUntil(musicRefused, 10000));
     await key(page, 'ArrowDown');
     await key(page, 'Enter');
     expect('a game starts and runs', await clockRuns(page, 'no-sound'));
@@ -398,10 +403,8 @@ const checks = {
       if (names.some((name) => message.text().startsWith(`${name}: `))) lines.push(message.text());
     });
     const query = names.map((name) => `check-replay=${encodeURIComponent(name)}`).join('&');
-    await openPage(context, `${address}?${query}`, async () => {
-      for (let waited = 0; lines.length < names.length && consoleErrors.length === 0 && waited < 240000;
-           waited += 500) await pause(500);
-    });
+    await openPage(context, `${address}?${query}`,
+                   () => waitUntil(() => lines.length >= names.length || consoleErrors.length > 0, 240000, 500));
     expect(`the browser checked the ${names.length} recorded games`, lines.length === names.length);
     names.forEach((name, index) => {
       console.log(`browser: ${lines[index]}\ndesktop: ${desktop[index]}`);
