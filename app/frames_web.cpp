@@ -21,10 +21,10 @@ static bool sounds_to_load = false;
 
 // The page's player waits for the first menu frame while the data and the game arrive and
 // start: only the menu's pictures come before it. The other pictures follow at the next
-// animation frame, before any pass that could need them. The sound pack is fetched by the page
-// beside the game (pre.js); its sounds and music load once it has arrived and the menu shows,
-// and the music of the screen then shown starts (a browser plays no sound before the player's
-// first click or key in any case).
+// animation frame, before any pass that could need them, and the page is then asked for the
+// sound pack (pre.js); its sounds and music load once it has arrived, and the music of the
+// screen then shown starts (a browser plays no sound before the player's first click or key in
+// any case).
 void load_start_up_media()
 {
     load_menu_assets();
@@ -44,6 +44,7 @@ static void load_media_after_first_frame()
         return;
     if (pictures_to_load) {
         pictures_to_load = false;
+        EM_ASM({ Module.kolvaneFetchSoundPack(); });
         load_assets_not_on_menu();
     }
     if (sounds_to_load && sound_pack_arrived()) {

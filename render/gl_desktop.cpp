@@ -1,6 +1,11 @@
 // The desktop's GL 1.1: its clamp, its perspective hint, and its answers about the drawing state.
 #include "render/platform.h"
 
+void give_texture_texels(int width, int height, int, const unsigned char *rgba)
+{
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 void clamp_texture_edges()
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);

@@ -4,6 +4,14 @@
 
 #include <emscripten.h>
 
+// WebGL makes a texture given no texels all zero, so only the picture's rows are sent: the upload
+// of the menu's picture, before the first frame, is then about half as long.
+void give_texture_texels(int width, int height, int rows, const unsigned char *rgba)
+{
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 // The GL emulation refuses GL_CLAMP; inside the texture both clamp to the edge texel alike.
 void clamp_texture_edges()
 {

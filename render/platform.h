@@ -12,6 +12,9 @@ void give_window_icon();
 void filter_window_events(int (*filter)(const SDL_Event *event));
 // Minimises the window where the platform can; 0 when it cannot.
 int iconify_platform_window();
+// Gives the bound texture its texels: width x height of them, whose first rows rows hold the
+// picture and whose others are zero.
+void give_texture_texels(int width, int height, int rows, const unsigned char *rgba);
 // The bound texture's edges clamped, so that a sprite's edge never samples the far side.
 void clamp_texture_edges();
 // GL's current colour, red, green, blue and alpha.

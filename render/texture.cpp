@@ -25,8 +25,7 @@ static GLuint upload_texture(const Picture &picture)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.texture_width, picture.texture_height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, picture.rgba.data());
+    give_texture_texels(picture.texture_width, picture.texture_height, picture.height, picture.rgba.data());
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture);
         return 0;
@@ -57,9 +56,11 @@ static bool make_texture(Sprite &sprite, const Picture &picture)
 }
 
 // The log names the texture by the name asked for, also when the pack answered with
-// another entry.
+// another entry. GL is given what it has been asked so far before the picture decodes, so that
+// it works on it meanwhile (in a browser it waits otherwise until the upload's check).
 void load_texture(Sprite &sprite, const std::string &folder, const std::string &name)
 {
+    glFlush();
     const bool made = make_texture(sprite, decode_picture(folder, name, max_texture_side()));
     log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
 }

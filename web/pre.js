@@ -8,14 +8,38 @@
 var kolvaneSaveFolder = '/home/web_user/.local/share/kolvane';
 var kolvaneLogFile = '/home/web_user/.local/state/kolvane/log.txt';
 
+// The folder's database (IndexedDB's file system names it by the folder) is opened as the script
+// starts, before the rest of it is read: a browser takes a while to open one. The file system
+// takes the opened database over when it is the file system's own; a database it has not made
+// yet (the first visit) is closed, and the file system opens and makes it as always. Null when
+// it cannot be opened.
+var kolvaneSavesDatabase = new Promise(function (resolve) {
+  try {
+    var request = indexedDB.open(kolvaneSaveFolder);
+    request.onsuccess = function () {
+      request.result.onversionchange = function () { request.result.close(); };
+      resolve(request.result);
+    };
+    request.onerror = function () { resolve(null); };
+  } catch (error) {
+    resolve(null);
+  }
+});
+
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
   FS.mkdirTree(kolvaneSaveFolder);
   FS.mount(IDBFS, {}, kolvaneSaveFolder);
   addRunDependency('kolvane-saves');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('Kolvane: the saved files could not be read back', error);
-    removeRunDependency('kolvane-saves');
+  kolvaneSavesDatabase.then(function (database) {
+    if (database && database.version === IDBFS.DB_VERSION && database.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
+      IDBFS.dbs[kolvaneSaveFolder] = database;
+    else if (database)
+      database.close();
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('Kolvane: the saved files could not be read back', error);
+      removeRunDependency('kolvane-saves');
+    });
   });
 });
 
@@ -49,18 +73,17 @@ if (kolvaneReplaysToCheck.length > 0) {
   });
 }
 
-// The sound pack, most of the site's megabytes, is not in the game's data: it is fetched once
-// the game and its data have arrived, into the game's folder, and the game loads it when
-// Module.kolvaneSoundPackArrived says the fetch has ended; so the menu does not wait for it. A
-// file that cannot be fetched is left out, and the game reads the pack as missing. A check of
-// recorded games plays no sound and needs none.
+// The sound pack, most of the site's megabytes, is not in the game's data: the game has it
+// fetched once its first menu frame is shown, into the game's folder, so that neither the menu
+// nor its start shares the machine with the download; it loads the pack when
+// Module.kolvaneSoundPackArrived says the fetch has ended. A file that cannot be fetched is left
+// out, and the game reads the pack as missing.
 Module.kolvaneSoundPackArrived = false;
-function kolvaneFetchSoundPack() {
+Module.kolvaneFetchSoundPack = function () {
   Promise.all(['msx.def', 'msx.pak'].map(kolvaneFetchFile)).then(function () {
     Module.kolvaneSoundPackArrived = true;
   });
-}
-if (kolvaneReplaysToCheck.length === 0) Module.preRun.push(kolvaneFetchSoundPack);
+};
 
 // True while a save is being written to IndexedDB: the game runs no frame meanwhile. A save
 // asked for during another's sync is stored by one more sync once that one ends.
