@@ -101,6 +101,7 @@ void load_menu_assets()
 {
     set_drawing_state();
     forget_shown_frames();
+    prime_texture_uploads();
     load_catalogue_entries([](const CatalogueEntry &entry) { return entry.on_menu; });
 }
 

@@ -55,6 +55,16 @@ static bool make_texture(Sprite &sprite, const Picture &picture)
     return true;
 }
 
+void prime_texture_uploads()
+{
+    static const unsigned char texels[8 * 8 * 4] = {};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    give_texture_texels(8, 8, 8, texels);
+    glDeleteTextures(1, &texture);
+}
+
 // The log names the texture by the name asked for, also when the pack answered with
 // another entry. GL is given what it has been asked so far before the picture decodes, so that
 // it works on it meanwhile (in a browser it waits otherwise until the upload's check).
