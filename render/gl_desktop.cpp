@@ -1,4 +1,5 @@
-// The desktop's GL 1.1: its clamp, its perspective hint, and its answers about the drawing state.
+// The desktop's GL 1.1: its texture uploads, its clamp, its perspective hint, and its answers about
+// the drawing state.
 #include "render/platform.h"
 
 void give_texture_texels(int width, int height, int, const unsigned char *rgba)

@@ -1,5 +1,5 @@
-// The browser's GL emulation: the clamp it takes, no perspective hint, and the drawing state it
-// does not answer.
+// The browser's GL emulation: the texels it is sent, the clamp it takes, no perspective hint, and
+// the drawing state it does not answer.
 #include "render/platform.h"
 
 #include <emscripten.h>

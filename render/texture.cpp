@@ -63,14 +63,13 @@ void prime_texture_uploads()
     glBindTexture(GL_TEXTURE_2D, texture);
     give_texture_texels(8, 8, 8, texels);
     glDeleteTextures(1, &texture);
+    glFlush();
 }
 
 // The log names the texture by the name asked for, also when the pack answered with
-// another entry. GL is given what it has been asked so far before the picture decodes, so that
-// it works on it meanwhile (in a browser it waits otherwise until the upload's check).
+// another entry.
 void load_texture(Sprite &sprite, const std::string &folder, const std::string &name)
 {
-    glFlush();
     const bool made = make_texture(sprite, decode_picture(folder, name, max_texture_side()));
     log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
 }
