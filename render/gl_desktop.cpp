@@ -2,9 +2,10 @@
 // the drawing state.
 #include "render/platform.h"
 
-void give_texture_texels(int width, int height, int, const unsigned char *rgba)
+// The texels are the whole texture's, the padding zeroed by the decoder.
+void give_texture_texels(int texture_width, int texture_height, int, int, const unsigned char *rgba)
 {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture_width, texture_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void clamp_texture_edges()

@@ -4,12 +4,12 @@
 
 #include <emscripten.h>
 
-// WebGL makes a texture given no texels all zero, so only the picture's rows are sent: the upload
-// of the menu's picture, before the first frame, is then about half as long.
-void give_texture_texels(int width, int height, int rows, const unsigned char *rgba)
+// WebGL makes a texture given no texels all zero, so only the picture's own texels are sent: the
+// upload of the menu's picture, before the first frame, is then less than half as long.
+void give_texture_texels(int texture_width, int texture_height, int width, int height, const unsigned char *rgba)
 {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture_width, texture_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 // The GL emulation refuses GL_CLAMP; inside the texture both clamp to the edge texel alike.

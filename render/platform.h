@@ -12,9 +12,10 @@ void give_window_icon();
 void filter_window_events(int (*filter)(const SDL_Event *event));
 // Minimises the window where the platform can; 0 when it cannot.
 int iconify_platform_window();
-// Gives the bound texture its texels: width x height of them, whose first rows rows hold the
-// picture and whose others are zero.
-void give_texture_texels(int width, int height, int rows, const unsigned char *rgba);
+// Gives the bound texture of texture_width x texture_height its texels, a picture's of width x
+// height at its top-left and zero elsewhere: rgba as the platform's picture decoder laid them out
+// (resources/picture.h).
+void give_texture_texels(int texture_width, int texture_height, int width, int height, const unsigned char *rgba);
 // The bound texture's edges clamped, so that a sprite's edge never samples the far side.
 void clamp_texture_edges();
 // GL's current colour, red, green, blue and alpha.

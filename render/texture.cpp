@@ -25,7 +25,8 @@ static GLuint upload_texture(const Picture &picture)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    give_texture_texels(picture.texture_width, picture.texture_height, picture.height, picture.rgba.data());
+    give_texture_texels(picture.texture_width, picture.texture_height, picture.width, picture.height,
+                        picture.rgba.get());
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture);
         return 0;
@@ -40,7 +41,7 @@ static GLuint upload_texture(const Picture &picture)
 // be had or GL could not allocate the texture.
 static bool make_texture(Sprite &sprite, const Picture &picture)
 {
-    if (picture.rgba.empty())
+    if (!picture.rgba)
         return false;
     const GLuint texture = upload_texture(picture);
     if (texture == 0)
@@ -61,7 +62,7 @@ void prime_texture_uploads()
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    give_texture_texels(8, 8, 8, texels);
+    give_texture_texels(8, 8, 8, 8, texels);
     glDeleteTextures(1, &texture);
     glFlush();
 }

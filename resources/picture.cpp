@@ -22,17 +22,6 @@ int power_of_two_at_least(int n)
     return p;
 }
 
-Picture blank_picture(int width, int height)
-{
-    Picture picture{};
-    picture.texture_width = power_of_two_at_least(width);
-    picture.texture_height = power_of_two_at_least(height);
-    picture.rgba.resize(static_cast<std::size_t>(picture.texture_width) * picture.texture_height * 4);
-    picture.width = width;
-    picture.height = height;
-    return picture;
-}
-
 // Mended: a side was held against GL's limit alone, and without the padding to a power of two,
 // so a JPEG of a few hundred bytes declaring 16383 x 16383 was decoded whole (seconds and more
 // than a gigabyte) and only then refused, and one of 8192 x 8192 was taken. Now a side may not

@@ -2,16 +2,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 struct SDL_Surface;
 struct SDL_RWops;
 
-// A picture at the top-left of zeroed RGBA texels (bytes red, green, blue, alpha) whose sides
-// are powers of two: the texture as GL takes it.
+// Texels, bytes red, green, blue, alpha, freed by the allocator of the decoder that made them.
+using Texels = std::unique_ptr<unsigned char[], void (*)(void *)>;
+
+// A picture decoded for a texture whose sides are powers of two: the texels as GL is given them.
+// On the desktop they are the whole texture's, the picture at the top-left and the rest zero; in
+// the browser they are the picture's own rows, WebGL zeroing the rest of the texture.
 struct Picture {
-    std::vector<unsigned char> rgba;  // texture_width x texture_height texels; empty when the picture could not be read
+    Texels rgba{nullptr, std::free};  // null when the picture could not be read
     int texture_width;
     int texture_height;
     int width;                        // the picture's own size
@@ -34,8 +39,6 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size);
 
 // The least power of two at least n: a texture's side.
 int power_of_two_at_least(int n);
-// A picture of width x height with its texels zeroed, their sides padded to powers of two.
-Picture blank_picture(int width, int height);
 
 // The decoders a picture goes to once its header has passed, on the desktop: SDL_image's JPEG and
 // PNG readers. Set at start and never reset; tests put their own in to see which pictures reach one.

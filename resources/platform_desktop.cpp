@@ -142,6 +142,20 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
     return {};
 }
 
+// A picture of width x height with its texels zeroed, their sides padded to powers of two; its
+// texels are null when the memory cannot be had.
+static Picture blank_picture(int width, int height)
+{
+    Picture picture{};
+    picture.texture_width = power_of_two_at_least(width);
+    picture.texture_height = power_of_two_at_least(height);
+    picture.rgba.reset(static_cast<unsigned char *>(
+        std::calloc(static_cast<std::size_t>(picture.texture_width) * picture.texture_height, 4)));
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
 // The image blitted to the top-left of the picture's zeroed (transparent black) texels.
 // Per-surface alpha is switched off first so that the blit copies the image's own alpha
 // instead of blending with it; an image without alpha arrives fully opaque. The texels are
@@ -149,11 +163,11 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
 static void pad_to_rgba(SDL_Surface *image, Picture &picture)
 {
     // Bytes red, green, blue, alpha in memory on a little-endian machine.
-    SDL_Surface *rgba = SDL_CreateRGBSurfaceFrom(picture.rgba.data(), picture.texture_width, picture.texture_height,
+    SDL_Surface *rgba = SDL_CreateRGBSurfaceFrom(picture.rgba.get(), picture.texture_width, picture.texture_height,
                                                  32, picture.texture_width * 4, 0x000000FF, 0x0000FF00, 0x00FF0000,
                                                  0xFF000000);
     if (!rgba) {
-        picture.rgba.clear();
+        picture.rgba.reset();
         return;
     }
     if (image->flags & SDL_SRCALPHA)
@@ -172,7 +186,8 @@ Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const Pi
     if (!image)
         return Picture{};
     Picture picture = blank_picture(image->w, image->h);
-    pad_to_rgba(image, picture);
+    if (picture.rgba)
+        pad_to_rgba(image, picture);
     picture.opaque = image->format->Amask == 0 && (image->flags & SDL_SRCCOLORKEY) == 0;
     SDL_FreeSurface(image);
     return picture;

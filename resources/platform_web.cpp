@@ -35,9 +35,11 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
     return {format, static_cast<unsigned>(width), static_cast<unsigned>(height)};
 }
 
-// Decoded to RGBA rows copied into the padded texels: the browser's SDL cannot blit a picture in
-// GL mode, its own picture loader passes the pixels through a canvas that premultiplies them,
-// and each surface it makes is a canvas of its own (a page's element, slow to make).
+// Decoded by stb_image to RGBA, whose rows are the picture's texels as they are: the browser's SDL
+// cannot blit a picture in GL mode, its own picture loader passes the pixels through a canvas
+// that premultiplies them, and each surface it makes is a canvas of its own (a page's element,
+// slow to make). Neither padded nor copied: a browser touching fresh memory for the first time
+// pays for every page of it, and the menu's picture padded is twice its size.
 Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const PictureHeader &)
 {
     int width = 0;
@@ -47,14 +49,8 @@ Picture decode_fitting_picture(const std::vector<unsigned char> &bytes, const Pi
         = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &components, 4);
     if (!pixels)
         return Picture{};
-    Picture picture = blank_picture(width, height);
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
-    const std::size_t pitch = static_cast<std::size_t>(picture.texture_width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(picture.rgba.data() + y * pitch, pixels + y * row_bytes, row_bytes);
-    stbi_image_free(pixels);
-    picture.opaque = components == 1 || components == 3;
-    return picture;
+    return Picture{Texels(pixels, stbi_image_free), power_of_two_at_least(width), power_of_two_at_least(height),
+                   width, height, components == 1 || components == 3};
 }
 
 // The browser's mixer has no Ogg reader of its own; the browser decodes the bytes.

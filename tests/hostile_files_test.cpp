@@ -144,7 +144,7 @@ bool pack_entry_as_missing()
 bool loose_picture_as_missing()
 {
     gfx_pack.entry_count = 0;
-    return decode_picture("media/", "pic.png", 16384).rgba.empty();
+    return !decode_picture("media/", "pic.png", 16384).rgba;
 }
 
 bool font_metrics_as_missing()
