@@ -1,4 +1,4 @@
-// The browser's edge of the resources: pictures read by stb_image (Emscripten's own copy), the
+// The browser's edge of the resources: pictures read by stb_image (web/stb_image.c), the
 // browser's decoding of Ogg music, and a mixer that exists only once its device is open.
 #include "resources/platform.h"
 
@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-// stb_image as Emscripten builds it into its library (linked with -sSTB_IMAGE=1).
+// stb_image, built with the browser build (web/stb_image.c).
 extern "C" {
 int stbi_info_from_memory(const unsigned char *buffer, int length, int *x, int *y, int *components);
 unsigned char *stbi_load_from_memory(const unsigned char *buffer, int length, int *x, int *y, int *components,
