@@ -60,7 +60,8 @@ build_package "$binary_dir/package-again/built-elsewhere" varied
 source "$binary_dir/packaging/release"
 arch=$(dpkg --print-architecture)
 deb=$package_dir/kolvane_${version}_$arch.deb
-for name in "kolvane_${version}_$arch.deb" "kolvane-dbgsym_${version}_$arch.deb"; do
+for name in "kolvane_${version}_$arch.deb" "kolvane-dbgsym_${version}_$arch.deb" \
+    "kolvane-server_${version}_$arch.deb" "kolvane-server-dbgsym_${version}_$arch.deb"; do
     first=$package_dir/$name
     again=$binary_dir/package-again/built-elsewhere/$name
     if [[ -f "$first" ]] && cmp -s "$first" "$again"; then
@@ -86,8 +87,22 @@ cat "$work/lintian.txt"
 check "lintian reports no tag at any level up to pedantic" \
     test "$lintian_status" -eq 0 -a "$(grep -c '^[EWIPX]: ' "$work/lintian.txt")" -eq 0
 
+# The server's package: its executable, manual page and unprivileged unit, and nothing of the game.
+server_root=$work/server-root
+dpkg-deb -x "$package_dir/kolvane-server_${version}_$arch.deb" "$server_root"
+check "the server's --version names the version" \
+    test "$("$server_root/usr/sbin/kolvane-server" --version | head -1)" = "kolvane-server $version"
+MANWIDTH=80 man -l -P cat "$server_root/usr/share/man/man8/kolvane-server.8.gz" > "$work/server-man.txt" 2>/dev/null || true
+check "the server's manual page renders in section 8" grep -q '^KOLVANE-SERVER(8)' "$work/server-man.txt"
+unit=$server_root/lib/systemd/system/kolvane-server.service
+for setting in DynamicUser=yes ProtectSystem=strict NoNewPrivileges=yes StateDirectory=kolvane-server; do
+    check "the server's unit sets $setting" grep -qx "$setting" "$unit"
+done
+check "the server's package holds none of the game" test ! -e "$server_root/usr/games"
+
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+check "the game's package holds none of the server" test ! -e "$root/usr/sbin"
 desktop_entry=$(echo "$root"/usr/share/applications/*.desktop)
 metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
 check "the desktop entry validates" desktop-file-validate "$desktop_entry"

@@ -51,3 +51,14 @@ void fuzz_fail(const char *what)
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
 }
+
+std::vector<unsigned char> with_good_checksum(const std::uint8_t *data, std::size_t size)
+{
+    std::vector<unsigned char> sealed(data, data + size);
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char byte : sealed)
+        hash = (hash ^ byte) * 16777619u;
+    for (int i = 0; i < 4; ++i)
+        sealed.push_back(static_cast<unsigned char>(hash >> (8 * i)));
+    return sealed;
+}

@@ -38,12 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     write_input("last.rpl", data, size);
     std::string error;
     check_read_back(load_replay(fuzz_program_dir() + "last.rpl", error), error);
-    std::vector<unsigned char> sealed(data, data + size);
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char byte : sealed)
-        hash = (hash ^ byte) * 16777619u;
-    for (int i = 0; i < 4; ++i)
-        sealed.push_back(static_cast<unsigned char>(hash >> (8 * i)));
-    check_read_back(decode_replay(sealed, error), error);
+    check_read_back(decode_replay(with_good_checksum(data, size), error), error);
     return 0;
 }
