@@ -58,15 +58,26 @@ static void run_verifications(VerificationQueue &queue)
     }
 }
 
+// Each answering thread runs an io_context of its own, and the connections are dealt out to
+// them in turn: a connection's reads and writes stay on one thread, and the threads share no
+// event queue.
 struct Server {
     Api &api;
-    net::io_context io;
+    std::vector<std::unique_ptr<net::io_context>> threads_io;
+    std::size_t next_io = 0;
     tcp::acceptor acceptor;
     VerificationQueue verifications;
     std::atomic<int> connections{0};
     int connection_cap;
 
-    Server(Api &a, int cap) : api(a), acceptor(io), connection_cap(cap) {}
+    Server(Api &a, int threads, int cap) : api(a), threads_io(make_io(threads)), acceptor(*threads_io[0]), connection_cap(cap) {}
+    static std::vector<std::unique_ptr<net::io_context>> make_io(int threads)
+    {
+        std::vector<std::unique_ptr<net::io_context>> made;
+        for (int i = 0; i < threads; ++i)
+            made.push_back(std::make_unique<net::io_context>(1));
+        return made;
+    }
 };
 
 // One connection: read a request, answer it, again while the client keeps it alive.
@@ -193,7 +204,8 @@ static void read_request(const std::shared_ptr<Connection> &connection)
 
 static void accept_connections(Server &server)
 {
-    server.acceptor.async_accept(net::make_strand(server.io), [&server](beast::error_code error, tcp::socket socket) {
+    net::io_context &io = *server.threads_io[server.next_io++ % server.threads_io.size()];
+    server.acceptor.async_accept(io, [&server](beast::error_code error, tcp::socket socket) {
         if (error == net::error::operation_aborted)
             return;
         if (!error) {
@@ -235,19 +247,26 @@ static bool open_acceptor(Server &server, const ServerOptions &options, std::str
 
 bool serve(Api &api, const ServerOptions &options, std::string &error)
 {
-    Server server(api, options.connection_cap);
+    Server server(api, options.threads, options.connection_cap);
     if (!open_acceptor(server, options, error))
         return false;
-    net::signal_set signals(server.io, SIGINT, SIGTERM);
-    signals.async_wait([&server](beast::error_code, int) { server.io.stop(); });
+    net::signal_set signals(*server.threads_io[0], SIGINT, SIGTERM);
+    signals.async_wait([&server](beast::error_code, int) {
+        for (const auto &io : server.threads_io)
+            io->stop();
+    });
     std::cout << "kolvane-server: listening on " << options.listen_address << ":"
               << server.acceptor.local_endpoint().port() << std::endl;
     accept_connections(server);
     std::thread verifier([&server] { run_verifications(server.verifications); });
+    // Each io_context runs until it is stopped, with or without connections.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running;
+    for (const auto &io : server.threads_io)
+        keep_running.push_back(net::make_work_guard(*io));
     std::vector<std::thread> threads;
-    for (int i = 1; i < options.threads; ++i)
-        threads.emplace_back([&server] { server.io.run(); });
-    server.io.run();
+    for (std::size_t i = 1; i < server.threads_io.size(); ++i)
+        threads.emplace_back([&server, i] { server.threads_io[i]->run(); });
+    server.threads_io[0]->run();
     for (std::thread &thread : threads)
         thread.join();
     {
