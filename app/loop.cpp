@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "core/user_files.h"
 #include "render/window.h"
+#include "game/replay_check.h"
 #include "game/rules.h"
 #include "render/assets.h"
 #include "render/particles.h"
@@ -62,15 +63,13 @@ void start_up(const char *program_path)
     load_settings(settings);
     load_controls(controls);
     set_audio_options(settings.music_off, settings.sound_off, 38, 128);
+    // The particles' generator, and through it the seed of each game nobody gave one.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     open_display_and_audio("Kolvane", 800, 600, settings.fullscreen);
     load_high_scores(high_scores);
     load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
     load_start_up_media();
     new_game();
-    // Seeded again after the first game is set up, so the first block's colours do not
-    // decide the sequence of the game the player starts.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     screen = "intro";
     subscreen = "main";
     fullscreen_changed = 0;

@@ -7,6 +7,7 @@
 
 #include "core/input.h"
 #include "core/files.h"
+#include "core/names.h"
 #include "core/state.h"
 #include "game/play_screen.h"
 #include "game/rules.h"
@@ -75,12 +76,11 @@ static void commit_name()
     go_to_high_scores();
 }
 
-// Characters come from key releases, one per release, by key code: the letters, the keys
-// [ \ ] ^ _ and backquote (91 to 96; 66 to 90 belong to no key) and the space bar. Shift
-// makes no capitals and digits add nothing.
+// Characters come from key releases, one per release, by key code (character_is_enterable).
+// Shift makes no capitals and digits add nothing.
 static void take_name_key(int code)
 {
-    if ((code >= 66 && code <= 122) || code == SDLK_SPACE) {
+    if (character_is_enterable(code)) {
         if (entered_name.size() < longest_name)
             entered_name += static_cast<char>(code);
     } else if (code == SDLK_BACKSPACE) {

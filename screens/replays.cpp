@@ -1,4 +1,4 @@
-// Recorded games kept and watched: the game screen's frame while a replay is watched, the last game's file, the rows' files and the check of a replay file.
+// Recorded games kept and watched: the game screen's frame while a replay is watched, the last game's file and the rows' files.
 #include "screens/replays.h"
 
 #include <SDL.h>
@@ -127,42 +127,4 @@ void game_screen_frame()
     play_screen_frame();
     if (recording_game() && (screen != "game" || running == 0))
         finish_recorded_game();
-}
-
-bool check_replay(const std::string &path, std::ostream &out)
-{
-    std::string error;
-    const std::optional<ReplayFile> replay = load_replay(path, error);
-    if (!replay) {
-        out << path << ": refused: " << error << "\n";
-        return false;
-    }
-    settings.effects_off = replay->effects_off;
-    play_mode.clear();
-    start_replaying(*replay);
-    new_game();
-    screen = "game";
-    std::size_t frame = 0;
-    while (screen == "game" && !replay_frames_done()) {
-        begin_frame();
-        play_screen_frame();
-        ++frame;
-    }
-    stop_game_record();
-    const CheckDifference difference = first_check_difference();
-    out << path << ": level " << game.level << ", score " << game.score << ", time " << game.play_frames / 60;
-    bool matches = false;
-    if (difference.frame != 0) {
-        out << ": differs first at frame " << difference.frame << " in the "
-            << first_differing_field(difference.recorded, difference.played) << "\n";
-    } else if (frame != replay->frames.size()) {
-        out << ": the game ended at frame " << frame << ", the recorded one at frame " << replay->frames.size() << "\n";
-    } else if (game.level != replay->level || game.score != replay->score || game.play_frames != replay->play_frames) {
-        out << ": differs from the recorded level " << replay->level << ", score " << replay->score << ", time "
-            << replay->play_frames / 60 << " at the end\n";
-    } else {
-        out << ": matches the recorded result\n";
-        matches = true;
-    }
-    return matches;
 }

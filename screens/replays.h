@@ -1,7 +1,6 @@
-// Recorded games kept and watched: the game screen's frame while a replay is watched, the last game's file, the rows' files and the check of a replay file.
+// Recorded games kept and watched: the game screen's frame while a replay is watched, the last game's file and the rows' files.
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "core/replay_file.h"
@@ -19,8 +18,3 @@ void watch_replay(const ReplayFile &replay);
 // The game just ended, under the name entered: its file for the row the name entry added,
 // then "last.rpl" again with the name. Nothing when the game was not recorded.
 void save_row_replay(const HighScoreEntry &entry);
-
-// Plays the file back with no window and no sound, as fast as it can, and prints one line: the
-// level, score and time reached and whether they match the recorded result, or the first
-// checked frame and field that differ, or why the file was refused. True when it matches.
-bool check_replay(const std::string &path, std::ostream &out);
