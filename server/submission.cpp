@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/files.h"
+#include "core/names.h"
 #include "game/replay_check.h"
 #include "server/api.h"
 
