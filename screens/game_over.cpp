@@ -17,6 +17,7 @@
 #include "render/sprite.h"
 #include "resources/audio.h"
 #include "screens/replays.h"
+#include "screens/world_table.h"
 
 int victory_frames = 0;
 
@@ -80,6 +81,7 @@ static void commit_name()
 // Shift makes no capitals and digits add nothing.
 static void take_name_key(int code)
 {
+    take_world_notice_key(code);
     if (character_is_enterable(code)) {
         if (entered_name.size() < longest_name)
             entered_name += static_cast<char>(code);
@@ -151,6 +153,7 @@ static void name_entry()
     set_scale(1.0f);
     draw_name();
     set_colour(white);
+    draw_world_notice();
 }
 
 // The last picture of the game stays on screen steadily under "game over"; input, the quit

@@ -16,6 +16,7 @@
 #include "screens/controls_page.h"
 #include "screens/menu_items.h"
 #include "screens/pages.h"
+#include "screens/world_table.h"
 
 static const Colour item_hover{1, 1, 0, 0.9f};
 
@@ -98,8 +99,10 @@ void start_game(const char *mode)
     play_mode = mode;
     if (!play_mode.empty())
         stop_game_record();
-    else if (!replaying_game())
+    else if (!replaying_game()) {
+        begin_world_game();
         start_recording();
+    }
     new_game();
     subscreen.clear();
     screen = "game";

@@ -20,6 +20,7 @@
 #include "screens/controls_page.h"
 #include "screens/menu_items.h"
 #include "screens/replays.h"
+#include "screens/world_table.h"
 
 static const Colour value_hover{1, 1, 0, 1};
 static const Colour back_hover{1, 1, 0, 0.9f};
@@ -218,6 +219,8 @@ void high_score_page()
 
     set_scale(0.7f);
     draw_centred(bobcat36, "press any key to continue", 400, 400);
+    // Between the rows and the line above, unless a row's replay was refused: then below it.
+    draw_world_result(row_replays.refused.empty() ? 372 : 432);
     if (!row_replays.refused.empty()) {
         set_scale(0.5f);
         set_colour(failure_red);

@@ -15,6 +15,7 @@
 #include "render/recorder.h"
 #include "resources/audio.h"
 #include "screens/menu.h"
+#include "screens/world_table.h"
 
 constexpr int fastest_speed = 8;
 
@@ -39,6 +40,7 @@ void save_row_replay(const HighScoreEntry &entry)
     if (!game_finished)
         return;
     finished_game.name = entry.name;
+    send_world_game(finished_game);
     if (replay_is_of(finished_game, entry))
         save_replay(row_replay_path(entry), finished_game);
     save_replay(last_replay_path(), finished_game);

@@ -16,5 +16,6 @@ void game_screen_frame();
 void watch_replay(const ReplayFile &replay);
 
 // The game just ended, under the name entered: its file for the row the name entry added,
-// then "last.rpl" again with the name. Nothing when the game was not recorded.
+// then "last.rpl" again with the name; and the named game to the world table when it was
+// played with its seed (send_world_game). Nothing when the game was not recorded.
 void save_row_replay(const HighScoreEntry &entry);

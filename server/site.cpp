@@ -97,7 +97,9 @@ ApiResponse site_file(const std::string &site, const std::string &method, const 
     const std::string kind = type;
     const bool lasting = kind.rfind("image/", 0) == 0 || kind.rfind("audio/", 0) == 0;
     const char *caching = lasting ? "public, max-age=3600" : "no-cache";
-    ApiResponse response{200, type, "", {{"ETag", etag}, {"Cache-Control", caching}}};
+    // The page learns from this header that its own address keeps a world table.
+    ApiResponse response{200, type, "", {{"ETag", etag}, {"Cache-Control", caching},
+                                         {"X-Kolvane-World-Table", "api/scores"}}};
     if (if_none_match == etag) {
         response.status = 304;
     } else if (!read_whole(fd, status.st_size, response.body)) {

@@ -1,6 +1,7 @@
 // The browser build's page-side helpers, run before the game: the saves kept in IndexedDB, the
 // page's full screen, the log on the console, the page told when the game ends, and the recorded
-// games checked instead of the game when the address asks for it.
+// games checked instead of the game when the address asks for it; the world table of a site
+// served by kolvane-server.
 
 // The folder of the player's options and high scores (the home's data folder, as an installed
 // copy keeps them), kept in IndexedDB and read back from it before the game starts: as soon as
@@ -139,3 +140,74 @@ Module.postRun.push(function () {
   kolvaneShowLog();
   setInterval(kolvaneShowLog, 1000);
 });
+
+// The world table: when the site's own address answers /api/scores with a table, the games
+// played here may go to it. kolvane-server names its table in a header of the page it serves,
+// so that the page asks for the table only there: on a plain static host the page asks
+// nothing that would be answered 404. A seed for the next game is asked for as soon as the table is
+// known and again each time the game takes one, so that "new game" never waits for it: a game
+// started before one has come is played as ever and stays local. The player's switch for
+// sending is kept in the page's local storage. The result of the last sending is one line the
+// high-score page shows.
+Module.kolvaneWorld = { available: false, seed: null, result: '', sending: true, rows: [] };
+try {
+  Module.kolvaneWorld.sending = localStorage.getItem('kolvane-send-scores') !== 'off';
+} catch (error) {}
+
+function kolvaneWorldAskSeed() {
+  fetch('api/games', { method: 'POST' }).then(function (response) {
+    return response.status === 201 ? response.json() : null;
+  }).then(function (issued) {
+    if (issued && issued.game > 0) Module.kolvaneWorld.seed = { game: issued.game, seed: issued.seed };
+  }).catch(function () {});
+}
+
+function kolvaneWorldReadTable() {
+  return fetch('api/scores?limit=10', { cache: 'no-cache' }).then(function (response) {
+    return response.ok ? response.json() : null;
+  }).then(function (table) {
+    if (!table || !Array.isArray(table.scores)) return false;
+    Module.kolvaneWorld.rows = table.scores;
+    return true;
+  }).catch(function () { return false; });
+}
+
+fetch(location.pathname, { method: 'HEAD', cache: 'no-store' }).then(function (response) {
+  return response.headers.get('X-Kolvane-World-Table') ? kolvaneWorldReadTable() : false;
+}).then(function (found) {
+  if (!found) return;
+  Module.kolvaneWorld.available = true;
+  kolvaneWorldAskSeed();
+}).catch(function () {});
+
+Module.kolvaneWorldTakeSeed = function () {
+  var issued = Module.kolvaneWorld.seed;
+  Module.kolvaneWorld.seed = null;
+  if (Module.kolvaneWorld.available) kolvaneWorldAskSeed();
+  return issued;
+};
+
+Module.kolvaneWorldSend = function (game, bytes) {
+  var world = Module.kolvaneWorld;
+  world.result = 'sending the game to the world table';
+  fetch('api/scores?game=' + game, { method: 'POST', body: bytes }).then(function (response) {
+    return response.json().catch(function () { return {}; }).then(function (answer) {
+      if (response.status === 201) {
+        world.result = 'world rank ' + answer.rank;
+        kolvaneWorldReadTable();
+      } else {
+        world.result = 'not in the world table: ' + (answer.error || 'the server answered ' + response.status);
+      }
+    });
+  }).catch(function () {
+    world.result = 'not in the world table: the server could not be reached';
+  });
+};
+
+Module.kolvaneWorldSwitchSending = function () {
+  var world = Module.kolvaneWorld;
+  world.sending = !world.sending;
+  try {
+    localStorage.setItem('kolvane-send-scores', world.sending ? 'on' : 'off');
+  } catch (error) {}
+};

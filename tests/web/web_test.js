@@ -251,6 +251,67 @@ const checks = {
     page = null;
   },
 
+  // On a site served by kolvane-server: a game played with the world table's seed and placed
+  // is sent after the name entry, which says beforehand that the name will be shown to
+  // everyone; the high-score page says its world rank, and the server's table holds it, played
+  // again and verified by the rules. A second game switched off with Tab at the name entry is
+  // not sent, and the switch is kept across a reload.
+  async world(context, address) {
+    const page = await openPage(context, address);
+    const lowTable = Array.from({ length: 10 }, () => 'nobody 1 1 -1\n').join('');
+    await storeFile(page, 'dex.dll', lowTable);
+    await page.reload();
+    await waitForGame(page);
+    const playToNameEntry = async (name) => {
+      expect(`${name}: a world seed is there before the game`,
+             await waitUntil(() => page.evaluate(() => Module.kolvaneWorld.seed !== null), 10000));
+      await key(page, 'ArrowDown');
+      await key(page, 'Enter');
+      await pause(500);
+      const topLine = { x: 200, y: 0, width: 400, height: 60 };
+      const playing = await shot(page, `${name}-top-line-play`, topLine);
+      let drops = 0;
+      while (drops < 40 && rms(playing, await shot(page, `${name}-top-line`, topLine)) < 0.02) {
+        await key(page, 'Space');
+        await pause(300);
+        drops += 1;
+      }
+      await pause(500);
+    };
+    const table = async () => (await fetch(`${address}api/scores`)).json();
+
+    await playToNameEntry('sent');
+    const notice = { x: 0, y: 290, width: 800, height: 70 };
+    await shot(page, 'world-name-entry');
+    await page.keyboard.type('web', { delay: 60 });
+    await key(page, 'Enter');
+    expect('the game is ranked by the world table',
+           await waitUntil(() => page.evaluate(() => Module.kolvaneWorld.result === 'world rank 1'), 20000));
+    await pause(300);
+    await shot(page, 'world-highscores');
+    let world = await table();
+    expect(`the server's table holds the game (${JSON.stringify(world)})`,
+           world.total === 1 && world.scores[0].name === 'web');
+
+    await key(page, 'Escape');
+    await page.reload();
+    await waitForGame(page);
+    await playToNameEntry('kept-off');
+    const sending = await shot(page, 'notice-sending', notice);
+    await key(page, 'Tab');
+    await pause(300);
+    expect('Tab switches the notice', rms(sending, await shot(page, 'notice-off', notice)) > 0.02);
+    await page.keyboard.type('off', { delay: 60 });
+    await key(page, 'Enter');
+    await pause(1500);
+    world = await table();
+    expect(`a game switched off is not sent (${world.total} in the table)`, world.total === 1);
+    await page.reload();
+    await waitForGame(page);
+    expect('the switch is kept across a reload',
+           await page.evaluate(() => Module.kolvaneWorld.sending === false));
+  },
+
   // Losing the page's focus pauses a game: its picture stops; given back, it stays paused
   // until a key.
   async focus(context, address) {
@@ -414,19 +475,40 @@ const checks = {
   },
 };
 
+// kolvane-server (KOLVANE_SERVER names it) serving the site on a free loopback port, with a
+// SQLite file of its own in the work folder.
+async function startWorldServer() {
+  const binary = process.env.KOLVANE_SERVER;
+  skipUnless(binary && fs.existsSync(binary), 'no kolvane-server in KOLVANE_SERVER');
+  const database = path.join(workDir, 'world.db');
+  fs.rmSync(database, { force: true });
+  const child = spawn(binary, ['--listen', '127.0.0.1:0', '--database', database, '--site', siteDir]);
+  const port = await new Promise((resolve, reject) => {
+    let said = '';
+    child.stdout.on('data', (data) => {
+      said += data;
+      const found = /listening on 127\.0\.0\.1:(\d+)\n/.exec(said);
+      if (found) resolve(Number(found[1]));
+    });
+    child.on('exit', () => reject(new Error('kolvane-server ended')));
+  });
+  return { process: child, port };
+}
+
 async function main() {
   const started = Date.now();
   fs.mkdirSync(workDir, { recursive: true });
   const browser = await openBrowser();
-  const server = serve(siteDir, 0, () => {});
-  await new Promise((resolve) => server.once('listening', resolve));
-  const address = `http://127.0.0.1:${server.address().port}/`;
+  const server = check === 'world' ? await startWorldServer() : serve(siteDir, 0, () => {});
+  if (check !== 'world') await new Promise((resolve) => server.once('listening', resolve));
+  const address = `http://127.0.0.1:${check === 'world' ? server.port : server.address().port}/`;
   try {
     const context = await browser.newContext();
     await checks[check](context, address);
   } finally {
     await browser.close();
-    server.close();
+    if (check === 'world') server.process.kill('SIGKILL');
+    else server.close();
   }
   console.log(`${check}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
   expect(`no error on the console (${JSON.stringify(consoleErrors)})`, consoleErrors.length === 0);
