@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Whether this copy has a world table to send its games to.
 bool world_table_available();
@@ -17,3 +18,20 @@ std::string world_result_line();
 // The player's switch for sending placed games, kept by the browser; on until switched off.
 bool world_sending_on();
 void switch_world_sending();
+
+// A row of the world table's first ten, as the page last read them.
+struct WorldRow {
+    int rank;
+    std::string name;
+    int level;
+    int time;
+    int score;
+    std::int64_t replay;  // the replay's id on the world table
+};
+std::vector<WorldRow> world_rows();
+// Asks for a world row's replay; it arrives through take_arrived_replay.
+void request_world_replay(std::int64_t id);
+// A replay file to watch that has arrived: a world row's asked for, or a shared link's
+// (index.html?watch=ID, index.html#replay=DATA). False while none has; a link that could not
+// be read gives true with empty bytes and why in failure.
+bool take_arrived_replay(std::string &bytes, std::string &failure);

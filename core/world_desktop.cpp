@@ -7,3 +7,6 @@ void send_world_score(std::int64_t, const std::string &) {}
 std::string world_result_line() { return ""; }
 bool world_sending_on() { return false; }
 void switch_world_sending() {}
+std::vector<WorldRow> world_rows() { return {}; }
+void request_world_replay(std::int64_t) {}
+bool take_arrived_replay(std::string &, std::string &) { return false; }

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <sstream>
 
 EM_JS(int, page_world_available, (), { return Module.kolvaneWorld.available ? 1 : 0; });
 // The seed's game id and seed as one text "ID SEED", or 0 without one; the text is malloc'd.
@@ -17,6 +18,32 @@ EM_JS(void, page_send_world_score, (double game, const char *bytes, int size), {
 EM_JS(char *, page_world_result, (), { return stringToNewUTF8(Module.kolvaneWorld.result); });
 EM_JS(int, page_world_sending, (), { return Module.kolvaneWorld.sending ? 1 : 0; });
 EM_JS(void, page_switch_world_sending, (), { Module.kolvaneWorldSwitchSending(); });
+
+// The rows as lines of tab-separated fields: rank, name, level, time, score, replay.
+// (No backslash in the script: EM_JS keeps it as a C string.)
+EM_JS(char *, page_world_rows, (), {
+    var tab = String.fromCharCode(9), newline = String.fromCharCode(10);
+    return stringToNewUTF8(Module.kolvaneWorld.rows.map(function (row) {
+        var name = String(row.name).split(tab).join(' ').split(newline).join(' ');
+        return [row.rank, name, row.level, row.time, row.score, row.replay].join(tab);
+    }).join(newline));
+});
+EM_JS(void, page_request_world_replay, (double id), { Module.kolvaneWorldFetchReplay(id); });
+// The arrived replay: its size (-1 for a link that could not be read, with why in the text),
+// its bytes copied to a malloc'd buffer; 0 (and nothing) while none has arrived.
+EM_JS(char *, page_take_arrived_replay, (int *size), {
+    var arrived = Module.kolvaneWorld.arrived;
+    if (!arrived) return 0;
+    Module.kolvaneWorld.arrived = null;
+    if (arrived.failure) {
+        HEAP32[size >> 2] = -1;
+        return stringToNewUTF8(arrived.failure);
+    }
+    var bytes = _malloc(arrived.bytes.length + 1);
+    HEAPU8.set(arrived.bytes, bytes);
+    HEAP32[size >> 2] = arrived.bytes.length;
+    return bytes;
+});
 
 bool world_table_available() { return page_world_available() != 0; }
 
@@ -47,3 +74,42 @@ std::string world_result_line()
 
 bool world_sending_on() { return page_world_sending() != 0; }
 void switch_world_sending() { page_switch_world_sending(); }
+
+std::vector<WorldRow> world_rows()
+{
+    char *text = page_world_rows();
+    std::istringstream lines(text ? text : "");
+    std::free(text);
+    std::vector<WorldRow> rows;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        WorldRow row{};
+        std::string field;
+        std::getline(fields, field, '\t');
+        row.rank = std::atoi(field.c_str());
+        std::getline(fields, row.name, '\t');
+        fields >> row.level >> row.time >> row.score >> row.replay;
+        if (fields)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+void request_world_replay(std::int64_t id) { page_request_world_replay(static_cast<double>(id)); }
+
+bool take_arrived_replay(std::string &bytes, std::string &failure)
+{
+    int size = 0;
+    char *arrived = page_take_arrived_replay(&size);
+    if (!arrived)
+        return false;
+    bytes.clear();
+    failure.clear();
+    if (size < 0)
+        failure = arrived;
+    else
+        bytes.assign(arrived, static_cast<std::size_t>(size));
+    std::free(arrived);
+    return true;
+}

@@ -81,6 +81,7 @@ void menu_screen()
         high_score_page();
     if (subscreen == "main")
         main_page();
+    watch_arrived_replay();
 
     bobcat36.scale_x = 0.7f;
     bobcat36.scale_y = 0.7f;
@@ -133,6 +134,9 @@ void main_page()
         running = 0;
     if (settings_save_failed)
         draw_save_failure("the options could not be saved");
-    if (subscreen != "main")
+    draw_arrived_failure();
+    if (subscreen != "main") {
         settings_save_failed = false;
+        forget_arrived_failure();
+    }
 }

@@ -195,7 +195,8 @@ void high_score_page()
 {
     if (!row_replays.read)
         read_row_replays();
-    begin_items("highscore", marked_rows());
+    begin_items("highscore", (world_view_shown() ? 0 : marked_rows()) + world_items());
+    draw_world_switch();
     set_scale(0.7f);
     draw_at("level", 370, 30);
     draw_at("time", 470, 30);
@@ -203,7 +204,9 @@ void high_score_page()
 
     set_scale(0.6f);
     int watched = -1;
-    for (int i = 0; i < 10; ++i) {
+    if (world_view_shown())
+        draw_world_rows();
+    for (int i = 0; i < 10 && !world_view_shown(); ++i) {
         const HighScoreEntry &entry = high_scores.entries[i];
         const float y = 70 + 30 * i;
         set_colour(white);
@@ -240,5 +243,6 @@ void high_score_page()
     if (subscreen != "highscore") {
         scores_save_failed = false;
         row_replays.read = false;
+        leave_world_view();
     }
 }

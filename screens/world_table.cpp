@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/world.h"
 #include "game/replay.h"
@@ -11,12 +12,20 @@
 #include "render/draw.h"
 #include "render/font.h"
 #include "screens/menu_items.h"
+#include "screens/replays.h"
 
 // The world table's id of the game being played or last played with its seed, 0 for a game of
 // this copy's own seed; set at each recorded game's start, cleared once the game is sent.
 static std::int64_t world_game = 0;
 
+// Whether the high-score page shows the world table's rows, and the reason the last shared
+// game could not be watched, "" for none; both cleared when their page is left.
+static bool showing_world = false;
+static std::string arrived_failure;
+
 constexpr Colour notice_yellow{1, 1, 0, 1};
+constexpr Colour row_hover{1, 1, 0, 0.9f};
+constexpr Colour failure_red{1, 0.35f, 0.3f, 1};
 
 void begin_world_game()
 {
@@ -69,3 +78,84 @@ void draw_world_result(float y)
     draw_centred(bobcat36, line, 400, y);
     set_colour(white);
 }
+
+void watch_arrived_replay()
+{
+    std::string bytes, failure;
+    if (!take_arrived_replay(bytes, failure))
+        return;
+    std::string error;
+    const std::optional<ReplayFile> replay =
+        failure.empty() ? decode_replay(std::vector<unsigned char>(bytes.begin(), bytes.end()), error) : std::nullopt;
+    if (replay) {
+        arrived_failure.clear();
+        watch_replay(*replay);
+    } else {
+        arrived_failure = failure.empty() ? "the shared game is refused: " + error : failure;
+    }
+}
+
+void draw_arrived_failure()
+{
+    if (arrived_failure.empty())
+        return;
+    set_scale(0.5f);
+    set_colour(failure_red);
+    draw_centred(bobcat36, arrived_failure, 400, 400);
+    set_colour(white);
+}
+
+void forget_arrived_failure() { arrived_failure.clear(); }
+
+bool world_view_shown() { return showing_world && world_table_available(); }
+
+int world_items()
+{
+    if (!world_table_available())
+        return 0;
+    int items = 1;
+    if (showing_world)
+        for (const WorldRow &row : world_rows())
+            items += row.replay > 0;
+    return items;
+}
+
+void draw_world_switch()
+{
+    if (!world_table_available())
+        return;
+    set_scale(0.6f);
+    bobcat36.sheet.x = 100;
+    bobcat36.sheet.y = 30;
+    if (item_at_pen(showing_world ? "this copy's table" : "world table", row_hover, 180)) {
+        showing_world = !showing_world;
+        clicked = false;
+    }
+}
+
+void draw_world_rows()
+{
+    set_scale(0.6f);
+    const std::vector<WorldRow> rows = world_rows();
+    for (std::size_t i = 0; i < rows.size() && i < 10; ++i) {
+        const WorldRow &row = rows[i];
+        const float y = 70 + 30 * static_cast<float>(i);
+        bool highlighted = false;
+        const bool hit = row.replay > 0 && box_item(100, y, 700, y + 30, highlighted);
+        set_colour(highlighted ? row_hover : white);
+        if (row.replay > 0)
+            draw_at(">", 95, y);
+        draw_at(int_to_text(row.rank), 120, y);
+        draw_at(row.name, 170, y);
+        draw_at(int_to_text(row.level), 420, y);
+        draw_at(int_to_text(row.time), 500, y);
+        draw_at(int_to_text(row.score), 600, y);
+        if (hit) {
+            request_world_replay(row.replay);
+            clicked = false;
+        }
+    }
+    set_colour(white);
+}
+
+void leave_world_view() { showing_world = false; }

@@ -16,3 +16,21 @@ void draw_world_notice();
 void take_world_notice_key(int code);
 // The high-score page's line on the last game sent ("world rank 12", or why not), at height y.
 void draw_world_result(float y);
+
+// Each menu frame: a replay that has arrived (a world row's, or a shared link's) is watched; a
+// damaged one's reason is kept for the main page to say (draw_arrived_failure) until it is left.
+void watch_arrived_replay();
+void draw_arrived_failure();
+void forget_arrived_failure();
+
+// The high-score page's world view: with a world table, the page has one more item at its top
+// left that switches between this copy's table and the world table's first ten, whose rows
+// with a replay are items too. world_items is how many items the view adds to the page's;
+// draw_world_switch draws the switch and takes its click; while the world view is shown,
+// draw_world_rows draws the rows in place of the page's own and asks for a chosen row's replay,
+// watched once it has come.
+bool world_view_shown();
+int world_items();
+void draw_world_switch();
+void draw_world_rows();
+void leave_world_view();

@@ -149,7 +149,7 @@ Module.postRun.push(function () {
 // started before one has come is played as ever and stays local. The player's switch for
 // sending is kept in the page's local storage. The result of the last sending is one line the
 // high-score page shows.
-Module.kolvaneWorld = { available: false, seed: null, result: '', sending: true, rows: [] };
+Module.kolvaneWorld = { available: false, seed: null, result: '', sending: true, rows: [], arrived: null };
 try {
   Module.kolvaneWorld.sending = localStorage.getItem('kolvane-send-scores') !== 'off';
 } catch (error) {}
@@ -211,3 +211,40 @@ Module.kolvaneWorldSwitchSending = function () {
     localStorage.setItem('kolvane-send-scores', world.sending ? 'on' : 'off');
   } catch (error) {}
 };
+
+// A world row's replay, fetched for the game to watch (Module.kolvaneWorld.arrived).
+Module.kolvaneWorldFetchReplay = function (id) {
+  kolvaneFetchShared('api/replays/' + id);
+};
+
+function kolvaneFetchShared(address) {
+  fetch(address).then(function (response) {
+    if (!response.ok) throw new Error('the server answered ' + response.status);
+    return response.arrayBuffer();
+  }).then(function (bytes) {
+    Module.kolvaneWorld.arrived = { bytes: new Uint8Array(bytes) };
+  }).catch(function () {
+    Module.kolvaneWorld.arrived = { failure: 'the shared game could not be fetched' };
+  });
+}
+
+// A shared game opened by its link: index.html?watch=ID (a world row's replay, from the site's
+// own address) or index.html#replay=DATA (the file itself in base64url, for any static host).
+// The game watches it, then shows the menu; a damaged link is said on the menu.
+(function () {
+  var watch = new URLSearchParams(location.search).get('watch');
+  var data = /^#replay=([A-Za-z0-9_-]*)$/.exec(location.hash);
+  if (watch !== null) {
+    if (/^[0-9]+$/.test(watch)) kolvaneFetchShared('api/replays/' + watch);
+    else Module.kolvaneWorld.arrived = { failure: 'the shared link is damaged' };
+  } else if (location.hash.indexOf('#replay=') === 0) {
+    try {
+      var text = atob(data[1].replace(/-/g, '+').replace(/_/g, '/'));
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      Module.kolvaneWorld.arrived = { bytes: bytes };
+    } catch (error) {
+      Module.kolvaneWorld.arrived = { failure: 'the shared link is damaged' };
+    }
+  }
+})();

@@ -293,6 +293,23 @@ const checks = {
     expect(`the server's table holds the game (${JSON.stringify(world)})`,
            world.total === 1 && world.scores[0].name === 'web');
 
+    // The world view of the high-score page, by a click on its switch; its row watched by a click.
+    const lowerRows = { x: 100, y: 100, width: 600, height: 270 };
+    const localRows = await shot(page, 'local-rows', lowerRows);
+    await page.mouse.click(130, 40);
+    await pause(800);
+    await shot(page, 'world-view');
+    expect('the switch shows the world table (one row) in place of the local one (ten)',
+           rms(localRows, await shot(page, 'world-rows', lowerRows)) > 0.02);
+    const rowPicture = { x: 100, y: 70, width: 600, height: 30 };
+    const beforeWatch = await shot(page, 'world-row', rowPicture);
+    await page.mouse.click(300, 85);
+    expect('a world row is watched from the world view',
+           await waitUntil(async () => rms(beforeWatch, await shot(page, 'world-row-watched', rowPicture)) > 0.05,
+                           10000, 500));
+    await shot(page, 'world-watching');
+    const replayId = world.scores[0].replay;
+
     await key(page, 'Escape');
     await page.reload();
     await waitForGame(page);
@@ -310,6 +327,21 @@ const checks = {
     await waitForGame(page);
     expect('the switch is kept across a reload',
            await page.evaluate(() => Module.kolvaneWorld.sending === false));
+
+    // A ?watch= link plays its game, then shows the menu; a damaged one says so on the menu.
+    const menuPicture = await shot(page, 'menu-before-links');
+    await page.goto(`${address}?watch=${replayId}`);
+    await waitForGame(page);
+    expect('a ?watch= link plays its game',
+           await waitUntil(async () => rms(menuPicture, await shot(page, 'watch-link')) > 0.05, 10000, 500));
+    await page.goto(`${address}?watch=12x`);
+    await waitForGame(page);
+    await shot(page, 'watch-link-damaged');
+    const foot = { x: 0, y: 385, width: 800, height: 30 };
+    const damagedFoot = await shot(page, 'watch-link-damaged-foot', foot);
+    await page.goto(address);
+    await waitForGame(page);
+    expect('a damaged link is said on the menu', rms(damagedFoot, await shot(page, 'menu-foot', foot)) > 0.02);
   },
 
   // Losing the page's focus pauses a game: its picture stops; given back, it stays paused
