@@ -283,6 +283,8 @@ const checks = {
     await playToNameEntry('sent');
     const notice = { x: 0, y: 290, width: 800, height: 70 };
     await shot(page, 'world-name-entry');
+    // A space released after the name entry came would begin the name.
+    await key(page, 'Backspace', 2);
     await page.keyboard.type('web', { delay: 60 });
     await key(page, 'Enter');
     expect('the game is ranked by the world table',
@@ -342,6 +344,35 @@ const checks = {
     await page.goto(address);
     await waitForGame(page);
     expect('a damaged link is said on the menu', rms(damagedFoot, await shot(page, 'menu-foot', foot)) > 0.02);
+  },
+
+  // On a plain static host: a #replay= link (the file itself in base64url) plays its game and
+  // then shows the menu; a damaged one says so on the menu.
+  async shared(context, address) {
+    const file = fs.readFileSync(path.join(__dirname, '..', 'replays', 'game-over.rpl'));
+    const data = file.toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    const page = await openPage(context, address);
+    const menu = await shot(page, 'menu');
+    // Watching ends on the menu's high-score page, as for a row's replay.
+    await key(page, 'ArrowDown', 4);
+    await key(page, 'Enter');
+    await pause(500);
+    const highScores = await shot(page, 'highscores');
+    await page.goto(`${address}#replay=${data}`);
+    await page.reload();
+    await waitForGame(page);
+    expect('a #replay= link plays its game',
+           await waitUntil(async () => rms(menu, await shot(page, 'replay-link')) > 0.05, 10000, 500));
+    expect('and then shows the menu',
+           await waitUntil(async () => rms(highScores, await shot(page, 'after-replay-link')) < 0.02, 60000, 1000));
+    const foot = { x: 0, y: 385, width: 800, height: 30 };
+    const plainFoot = await shot(page, 'plain-foot', foot);
+    await page.goto(`${address}#replay=${data.substring(0, 40)}`);
+    await page.reload();
+    await waitForGame(page);
+    await pause(500);
+    await shot(page, 'replay-link-cut');
+    expect('a cut #replay= link is said on the menu', rms(plainFoot, await shot(page, 'cut-foot', foot)) > 0.02);
   },
 
   // Losing the page's focus pauses a game: its picture stops; given back, it stays paused
