@@ -13,7 +13,8 @@ bool world_table_available();
 bool take_world_seed(std::int64_t &game, std::uint32_t &seed);
 // Sends the replay file of a game played with the seed of game; its answer becomes the result line.
 void send_world_score(std::int64_t game, const std::string &replay);
-// One line on what became of the last game sent ("world rank 12", or why not), "" before any.
+// One line on what became of the last game sent ("world rank 12", or why not) or of the last
+// link shared, "" before any.
 std::string world_result_line();
 // The player's switch for sending placed games, kept by the browser; on until switched off.
 bool world_sending_on();
@@ -35,3 +36,10 @@ void request_world_replay(std::int64_t id);
 // (index.html?watch=ID, index.html#replay=DATA). False while none has; a link that could not
 // be read gives true with empty bytes and why in failure.
 bool take_arrived_replay(std::string &bytes, std::string &failure);
+
+// Whether games can be shared by link here (the browser build; the desktop game cannot).
+bool sharing_available();
+// Shares a game's link: ADDRESS?watch=ID for a world row (world_id above 0), else
+// ADDRESS#replay=DATA with the file itself. On a phone the system's share sheet, elsewhere
+// the clipboard; the result line says which.
+void share_game_link(std::int64_t world_id, const std::string &replay);

@@ -10,3 +10,5 @@ void switch_world_sending() {}
 std::vector<WorldRow> world_rows() { return {}; }
 void request_world_replay(std::int64_t) {}
 bool take_arrived_replay(std::string &, std::string &) { return false; }
+bool sharing_available() { return false; }
+void share_game_link(std::int64_t, const std::string &) {}

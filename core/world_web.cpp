@@ -45,6 +45,10 @@ EM_JS(char *, page_take_arrived_replay, (int *size), {
     return bytes;
 });
 
+EM_JS(void, page_share_game_link, (double id, const char *bytes, int size), {
+    Module.kolvaneShareGame(id, HEAPU8.slice(bytes, bytes + size));
+});
+
 bool world_table_available() { return page_world_available() != 0; }
 
 bool take_world_seed(std::int64_t &game, std::uint32_t &seed)
@@ -112,4 +116,11 @@ bool take_arrived_replay(std::string &bytes, std::string &failure)
         bytes.assign(arrived, static_cast<std::size_t>(size));
     std::free(arrived);
     return true;
+}
+
+bool sharing_available() { return true; }
+
+void share_game_link(std::int64_t world_id, const std::string &replay)
+{
+    page_share_game_link(static_cast<double>(world_id), replay.data(), static_cast<int>(replay.size()));
 }

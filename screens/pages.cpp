@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/world.h"
 #include "core/replay_file.h"
 #include "core/input.h"
 #include "core/state.h"
@@ -181,7 +182,7 @@ static int marked_rows()
 static bool row_item(int i, float y)
 {
     bool highlighted = false;
-    const bool hit = box_item(100, y, 700, y + 30, highlighted);
+    const bool hit = box_item(100, y, row_right(), y + 30, highlighted);
     set_colour(highlighted ? value_hover : dim_white);
     draw_at(">", 95, y);
     set_colour(highlighted ? value_hover : white);
@@ -212,6 +213,8 @@ void high_score_page()
         set_colour(white);
         if (row_replays.replays[i] && row_item(i, y))
             watched = i;
+        if (row_replays.replays[i] && share_clicked(y))
+            share_game_link(0, encode_replay(*row_replays.replays[i]));
         draw_at(int_to_text(i + 1), 120, y);
         draw_at(entry.name, 170, y);
         draw_at(int_to_text(entry.level), 420, y);

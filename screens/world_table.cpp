@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/state.h"
 #include "core/world.h"
 #include "game/replay.h"
 #include "render/assets.h"
@@ -141,7 +142,7 @@ void draw_world_rows()
         const WorldRow &row = rows[i];
         const float y = 70 + 30 * static_cast<float>(i);
         bool highlighted = false;
-        const bool hit = row.replay > 0 && box_item(100, y, 700, y + 30, highlighted);
+        const bool hit = row.replay > 0 && box_item(100, y, row_right(), y + 30, highlighted);
         set_colour(highlighted ? row_hover : white);
         if (row.replay > 0)
             draw_at(">", 95, y);
@@ -154,8 +155,28 @@ void draw_world_rows()
             request_world_replay(row.replay);
             clicked = false;
         }
+        if (row.replay > 0 && share_clicked(y))
+            share_game_link(row.replay, "");
     }
     set_colour(white);
 }
 
 void leave_world_view() { showing_world = false; }
+
+float row_right() { return sharing_available() ? 645 : 700; }
+
+bool share_clicked(float y)
+{
+    if (!sharing_available())
+        return false;
+    const bool hovered = mouse_x > 650 && mouse_x < 730 && mouse_y > y && mouse_y < y + 30;
+    set_scale(0.45f);
+    set_colour(hovered ? row_hover : translucent_white);
+    draw_at("share", 660, y + 4);
+    set_colour(white);
+    set_scale(0.6f);
+    if (!hovered || !clicked)
+        return false;
+    clicked = false;
+    return true;
+}

@@ -34,3 +34,9 @@ int world_items();
 void draw_world_switch();
 void draw_world_rows();
 void leave_world_view();
+
+// Where games can be shared by link (the browser): a "share" mark at the right end of a row
+// with a replay at height y, and whether the pointer clicked it this frame (the click is then
+// taken). Rows end left of it there (row_right).
+bool share_clicked(float y);
+float row_right();

@@ -248,3 +248,31 @@ function kolvaneFetchShared(address) {
     }
   }
 })();
+
+// A game's link shared: a world row's by its id, any other by its file in base64url (it plays
+// on any static host). A phone (a coarse pointer, and the Web Share API) gets the system's
+// share sheet; elsewhere the link goes to the clipboard. The result line says which.
+Module.kolvaneShareGame = function (id, bytes) {
+  var world = Module.kolvaneWorld;
+  var base = location.origin + location.pathname;
+  var link;
+  if (id > 0) {
+    link = base + '?watch=' + id;
+  } else {
+    var text = '';
+    for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+    link = base + '#replay=' + btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  world.sharedLink = link;
+  if (navigator.share && matchMedia('(pointer: coarse)').matches) {
+    navigator.share({ title: 'Kolvane', url: link }).then(function () {
+      world.result = 'the game\'s link is shared';
+    }).catch(function () {});
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(link).then(function () {
+      world.result = 'the game\'s link is copied';
+    }, function () {
+      world.result = 'the game\'s link could not be copied';
+    });
+  }
+};

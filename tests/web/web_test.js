@@ -312,6 +312,31 @@ const checks = {
     await shot(page, 'world-watching');
     const replayId = world.scores[0].replay;
 
+    // A world row's share mark gives its ?watch= link (to the clipboard, off a phone).
+    await page.keyboard.press('Escape');
+    await pause(300);
+    await page.goto(address);
+    await waitForGame(page);
+    await key(page, 'ArrowDown', 4);
+    await key(page, 'Enter');
+    await page.mouse.click(130, 40);
+    await pause(500);
+    await page.mouse.click(680, 85);
+    expect('a world row\'s share mark copies its ?watch= link',
+           await waitUntil(async () => (await page.evaluate(() => navigator.clipboard.readText()))
+                           === `${address}?watch=${replayId}`, 5000));
+    await shot(page, 'world-shared');
+    // A local row's share mark copies a #replay= link that holds its file.
+    await page.mouse.click(130, 40);
+    await pause(500);
+    await page.mouse.click(680, 85);
+    const link = await waitUntil(async () => (await page.evaluate(() => navigator.clipboard.readText()))
+                                 .includes('#replay='), 5000)
+      ? await page.evaluate(() => navigator.clipboard.readText()) : '';
+    await shot(page, 'local-shared');
+    expect(`a local row's share mark copies a #replay= link (${link.substring(0, 60)}...)`,
+           link.startsWith(`${address}#replay=`) && link.length > address.length + 100);
+
     await key(page, 'Escape');
     await page.reload();
     await waitForGame(page);
@@ -372,6 +397,7 @@ const checks = {
     await waitForGame(page);
     await pause(500);
     await shot(page, 'replay-link-cut');
+
     expect('a cut #replay= link is said on the menu', rms(plainFoot, await shot(page, 'cut-foot', foot)) > 0.02);
   },
 
@@ -566,7 +592,7 @@ async function main() {
   if (check !== 'world') await new Promise((resolve) => server.once('listening', resolve));
   const address = `http://127.0.0.1:${check === 'world' ? server.port : server.address().port}/`;
   try {
-    const context = await browser.newContext();
+    const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
     await checks[check](context, address);
   } finally {
     await browser.close();
