@@ -63,7 +63,7 @@ static void draw_well()
 // A dim glow added to the picture, centred on the block.
 static void draw_glow()
 {
-    set_colour({0.2f, 0.3f, 0.0f, 0.6f});
+    set_colour(block_glow);
     glow_sprite.width = 512;
     glow_sprite.height = 512;
     glow_sprite.x = 32 * block.column - 206;
@@ -91,8 +91,7 @@ static void draw_falling_block()
 
 static void draw_pause_message()
 {
-    bobcat36.scale_x = 1.0f;
-    bobcat36.scale_y = 1.0f;
+    set_scale(bobcat36, 1.0f);
     draw_centred(bobcat36, "pause... press any key to continue", 400, 10);
 }
 
@@ -179,34 +178,32 @@ static InputRecord frame_input_record()
     return input;
 }
 
-// What the step did, as sounds and effects: one channel for each kind of sound, so that one
-// never cuts off another.
+// What the step did, as sounds and effects, in the order it happened.
 static void sound_and_show_events()
 {
     for (const GameEvent &event : game_events) {
         switch (event.kind) {
         case GameEventKind::block_dropped:
-            play_sound(falling_sound, 2, 0);
+            play_sound(falling_sound);
             break;
         case GameEventKind::countdown_started:
-            play_sound(landed_sound, 3, 0);
+            play_sound(landed_sound);
             break;
         case GameEventKind::square_exploded:
             spawn_explosion(static_cast<float>(event.column * 32 + 2), static_cast<float>(event.row * 32 + 86));
             break;
         case GameEventKind::explosion:
-            play_sound(explosion_sound, 0, 0);
+            play_sound(explosion_sound);
             break;
         case GameEventKind::next_level:
-            play_sound(next_level_sound, 1, 0);
+            play_sound(next_level_sound);
             break;
         case GameEventKind::great_score:
             halt_music();
-            play_sound(great_score_sound, 4, 0);
+            play_sound(great_score_sound);
             break;
         case GameEventKind::back_to_menu:
-            halt_music();
-            play_music(menu_music);
+            play_menu_music();
             break;
         }
     }
@@ -272,8 +269,7 @@ static void draw_counter(const char *label, float label_y, int value, float valu
 
 void draw_hud()
 {
-    bobcat36.scale_x = 1.0f;
-    bobcat36.scale_y = 1.0f;
+    set_scale(bobcat36, 1.0f);
     draw_counter("score", 80, game.score, 125);
     draw_counter("level", 180, game.level, 225);
     draw_counter("time", 280, game.play_frames / 60, 325);

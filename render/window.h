@@ -25,6 +25,8 @@ extern int (*iconify_window)();
 
 // Logs the result of starting the SDL subsystem "video" or "audio".
 void log_subsystem_start(const char *subsystem, int result);
+// The window's title.
+constexpr const char *window_caption = "Kolvane";
 void open_display_and_audio(const std::string &caption, int width, int height, int fullscreen);
 void recreate_window(const std::string &caption, int fullscreen);
 void apply_gl_state();
