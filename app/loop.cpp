@@ -65,7 +65,8 @@ void start_up(const char *program_path)
     set_audio_options(settings.music_off, settings.sound_off, game_music_volume, game_sound_volume);
     // The particles' generator, and through it the seed of each game nobody gave one.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    open_display_and_audio(window_caption, designed_window_size.width, designed_window_size.height, settings.fullscreen);
+    open_display(window_caption, designed_window_size.width, designed_window_size.height, settings.fullscreen);
+    open_audio();
     load_high_scores(high_scores);
     load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
     load_start_up_media();

@@ -44,6 +44,20 @@ static Mix_Music *open_music(SDL_RWops *stream)
     return stream ? open_ogg_music(stream) : nullptr;
 }
 
+void log_subsystem_start(const char *subsystem, int result)
+{
+    if (result < 0)
+        log_stream << "Unable initialize SDL " << subsystem << "\n" << SDL_GetError();
+    else
+        log_stream << "SDL " << subsystem << " initialize OK\n";
+}
+
+void open_audio()
+{
+    log_subsystem_start("audio", SDL_InitSubSystem(SDL_INIT_AUDIO));
+    log_stream << "Mix_open_audio " << open_audio_device() << "\n";
+}
+
 void load_sound(SoundEffect &effect, const std::string &folder, const std::string &name)
 {
     const std::string path = program_dir + folder + name;

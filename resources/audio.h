@@ -38,6 +38,10 @@ extern SoundEffect landed_sound;
 extern SoundEffect great_score_sound;
 extern SoundEffect bad_score_sound;
 
+// Logs the result of starting the SDL subsystem "video" or "audio".
+void log_subsystem_start(const char *subsystem, int result);
+// Starts SDL's audio and opens the device, logging both; the game plays silent when either fails.
+void open_audio();
 // Opens the audio device (44100 Hz, signed 16-bit little-endian, stereo, chunks of 2048);
 // 0 on success, -1 when it is refused.
 int open_audio_device();
