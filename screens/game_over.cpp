@@ -99,10 +99,8 @@ static void take_name_event()
     SDL_Event event;
     if (!take_event(event))
         return;
-    if (event.type == SDL_QUIT) {
-        running = 0;
+    if (take_quit(event))
         return;
-    }
     const PadInput pad_input = taken_pad_input();
     if (pad_input != pad_none && event.type == SDL_KEYDOWN)
         take_name_pad_press(pad_input);
@@ -157,12 +155,6 @@ static void game_over_pause()
         back_to_menu("highscore");
 }
 
-static void iconify_on_backquote()
-{
-    if (key_held(SDLK_BACKQUOTE))
-        iconify_requested = 1;
-}
-
 void game_over_screen()
 {
     set_colour(white);
@@ -193,8 +185,7 @@ static bool key_ends_victory()
     SDL_Event event;
     if (!take_event(event))
         return false;
-    if (event.type == SDL_QUIT)
-        running = 0;
+    take_quit(event);
     return event.type == SDL_KEYDOWN && victory_frames > victory_key_delay;
 }
 

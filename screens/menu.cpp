@@ -24,9 +24,9 @@ static void take_menu_event()
     SDL_Event event;
     if (!take_event(event))
         return;
-    if (event.type == SDL_QUIT) {
-        running = 0;
-    } else if (event.type == SDL_MOUSEMOTION) {
+    if (take_quit(event))
+        return;
+    if (event.type == SDL_MOUSEMOTION) {
         mouse_x = event.motion.x;
         mouse_y = event.motion.y;
         forget_focus();
@@ -56,8 +56,7 @@ static void draw_pointer_glow()
 void menu_screen()
 {
     take_menu_event();
-    if (key_held(SDLK_BACKQUOTE))
-        iconify_requested = 1;
+    iconify_on_backquote();
 
     set_blend(Blend::normal);
     set_colour(white);

@@ -43,8 +43,7 @@ static bool take_watch_keys()
     bool back = false;
     SDL_Event event;
     while (take_event(event)) {
-        if (event.type == SDL_QUIT)
-            running = 0;
+        take_quit(event);
         if (event.type != SDL_KEYDOWN)
             continue;
         const SDLKey key = event.key.keysym.sym;
