@@ -1,16 +1,11 @@
 // The play screen: each frame's input record taken, the game stepped with it, its events sounded and its picture drawn.
 #include "game/play_screen.h"
 
-#include <SDL.h>
-
 #include <string>
 
-#include "core/controls.h"
-#include "core/input.h"
 #include "core/files.h"
 #include "core/state.h"
-#include "game/input_record.h"
-#include "game/replay.h"
+#include "game/play_input.h"
 #include "game/rules.h"
 #include "game/step.h"
 #include "game/tutorial.h"
@@ -63,7 +58,7 @@ static void draw_well()
 // A dim glow added to the picture, centred on the block.
 static void draw_glow()
 {
-    set_colour({0.2f, 0.3f, 0.0f, 0.6f});
+    set_colour(block_glow);
     glow_sprite.width = 512;
     glow_sprite.height = 512;
     glow_sprite.x = 32 * block.column - 206;
@@ -91,122 +86,36 @@ static void draw_falling_block()
 
 static void draw_pause_message()
 {
-    bobcat36.scale_x = 1.0f;
-    bobcat36.scale_y = 1.0f;
+    set_scale(bobcat36, 1.0f);
     draw_centred(bobcat36, "pause... press any key to continue", 400, 10);
 }
 
-// The frame's one event, if one is waiting. Without any_key_counts (in play) a key's press or
-// release other than a turn is taken as nothing, as the running game drops it, and a pointer's
-// move sets the pointer's position; it is no event for the game, and the pause ignores it.
-static FrameEvent take_frame_event(bool any_key_counts)
-{
-    SDL_Event event;
-    if (!take_event(event))
-        return event_none;
-    if (event.type == SDL_MOUSEMOTION) {
-        if (!any_key_counts) {
-            mouse_x = event.motion.x;
-            mouse_y = event.motion.y;
-        }
-        return event_none;
-    }
-    if (event.type == SDL_QUIT)
-        return event_quit;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == action_key(action_rotate_ccw))
-        return event_rotate_ccw;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == action_key(action_rotate_cw))
-        return event_rotate_cw;
-    if (!any_key_counts || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP))
-        return event_none;
-    return event.type == SDL_KEYUP ? event_key_up : event_key_down;
-}
-
-// The backquote minimises the window the game is shown in, so it is read live also while a
-// replay is watched; its pause comes back to a replay as the pause the loop set.
-static void take_iconify_key()
-{
-    if (key_held(SDLK_BACKQUOTE))
-        iconify_requested = 1;
-}
-
-// The held keys the step reads every fourth frame of a game, sampled: a tap between two of
-// these frames counts as held at the next one. Once Escape leaves for the menu the keys held
-// belong to the page before the menu's, and none of them counts.
-static void sample_held_keys(InputRecord &input)
-{
-    input.pause = !input.menu && key_sampled(action_key(action_pause));
-    if (block.split != 0)
-        return;
-    input.left = !input.menu && key_sampled(action_key(action_left));
-    input.right = !input.menu && key_sampled(action_key(action_right));
-    input.drop = !input.menu && key_sampled(action_key(action_drop));
-}
-
-// The frame's input record, taken live: what the step will ask of it, and no more. An event
-// not taken (in drop mode) waits in the queue; taps while paused are the pause's own, and
-// taps count only at the held-key frame that follows them, also where (in the tutorial) the
-// held keys are not read.
-static InputRecord live_input_record()
-{
-    const InputRecord &last = last_input_record();
-    InputRecord input{event_none, last.left, last.right, last.drop, last.pause, last.menu, false};
-    input.outside_pause = pause_state == 1 && pause_after_last_frame() != 1;
-    if (pause_state != 0) {
-        input.event = take_frame_event(true);
-        forget_taps();
-        return input;
-    }
-    if (subscreen.empty())
-        input.event = take_frame_event(false);
-    take_iconify_key();
-    input.menu = key_held(action_key(action_menu));
-    if (game.key_repeat > 3) {
-        if (play_mode.empty())
-            sample_held_keys(input);
-        forget_taps();
-    }
-    return input;
-}
-
-static InputRecord frame_input_record()
-{
-    if (!replaying_game())
-        return live_input_record();
-    const InputRecord input = next_replayed_record();
-    if (pause_state == 0)
-        take_iconify_key();
-    return input;
-}
-
-// What the step did, as sounds and effects: one channel for each kind of sound, so that one
-// never cuts off another.
+// What the step did, as sounds and effects, in the order it happened.
 static void sound_and_show_events()
 {
     for (const GameEvent &event : game_events) {
         switch (event.kind) {
         case GameEventKind::block_dropped:
-            play_sound(falling_sound, 2, 0);
+            play_sound(falling_sound);
             break;
         case GameEventKind::countdown_started:
-            play_sound(landed_sound, 3, 0);
+            play_sound(landed_sound);
             break;
         case GameEventKind::square_exploded:
             spawn_explosion(static_cast<float>(event.column * 32 + 2), static_cast<float>(event.row * 32 + 86));
             break;
         case GameEventKind::explosion:
-            play_sound(explosion_sound, 0, 0);
+            play_sound(explosion_sound);
             break;
         case GameEventKind::next_level:
-            play_sound(next_level_sound, 1, 0);
+            play_sound(next_level_sound);
             break;
         case GameEventKind::great_score:
             halt_music();
-            play_sound(great_score_sound, 4, 0);
+            play_sound(great_score_sound);
             break;
         case GameEventKind::back_to_menu:
-            halt_music();
-            play_music(menu_music);
+            play_menu_music();
             break;
         }
     }
@@ -255,7 +164,7 @@ static void draw_play_screen(bool paused)
 void play_screen_frame()
 {
     const InputRecord input = frame_input_record();
-    const bool paused = pause_state != 0 || input.outside_pause;
+    const bool paused = pause_state != 0;
     step_game(input);
     sound_and_show_events();
     draw_play_screen(paused);
@@ -272,8 +181,7 @@ static void draw_counter(const char *label, float label_y, int value, float valu
 
 void draw_hud()
 {
-    bobcat36.scale_x = 1.0f;
-    bobcat36.scale_y = 1.0f;
+    set_scale(bobcat36, 1.0f);
     draw_counter("score", 80, game.score, 125);
     draw_counter("level", 180, game.level, 225);
     draw_counter("time", 280, game.play_frames / 60, 325);

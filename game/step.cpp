@@ -37,9 +37,7 @@ static void take_play_event(FrameEvent event)
 // not see it until it has been released.
 static void leave_to_menu()
 {
-    fullscreen_changed = 0;
-    screen = "intro";
-    subscreen = "main";
+    enter_menu("main");
     report(GameEventKind::back_to_menu);
 }
 

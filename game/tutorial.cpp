@@ -10,12 +10,6 @@
 #include "render/draw.h"
 #include "render/font.h"
 
-static void set_scale(float scale)
-{
-    bobcat36.scale_x = scale;
-    bobcat36.scale_y = scale;
-}
-
 static void draw_line(std::string_view text, float y)
 {
     draw_centred(bobcat36, text, 400, y);
@@ -26,7 +20,7 @@ void draw_tutorial_texts()
     const int s = game.play_frames / 60;
 
     set_colour(translucent_white);
-    set_scale(0.7f);
+    set_scale(bobcat36, 0.7f);
     draw_line("tutorial mode. press escape to quit", 545);
     set_colour(white);
 
@@ -37,11 +31,11 @@ void draw_tutorial_texts()
     if (s >= 9 && s <= 12)
         draw_line("to drop the block you must press spacebar", 10);
     if (s >= 14 && s <= 19) {
-        set_scale(0.6f);
+        set_scale(bobcat36, 0.6f);
         draw_line("to change the block's structure you must press up or down cursor key", 10);
     }
     if (s >= 21 && s <= 26) {
-        set_scale(0.6f);
+        set_scale(bobcat36, 0.6f);
         draw_line("the countdown to the explosion starts when you create a figure", 10);
         draw_line("that consist of at least 2x2 squares of the same colour", 40);
     }
@@ -52,6 +46,6 @@ void draw_tutorial_texts()
         draw_line("cause specified amount of explosions.", 40);
     }
 
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     set_colour(white);
 }

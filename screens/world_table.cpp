@@ -13,7 +13,6 @@
 #include "render/draw.h"
 #include "render/font.h"
 #include "screens/menu_items.h"
-#include "screens/replays.h"
 
 // The world table's id of the game being played or last played with its seed, 0 for a game of
 // this copy's own seed; set at each recorded game's start, cleared once the game is sent.
@@ -24,9 +23,6 @@ static std::int64_t world_game = 0;
 static bool showing_world = false;
 static std::string arrived_failure;
 
-constexpr Colour notice_yellow{1, 1, 0, 1};
-constexpr Colour row_hover{1, 1, 0, 0.9f};
-constexpr Colour failure_red{1, 0.35f, 0.3f, 1};
 
 void begin_world_game()
 {
@@ -51,7 +47,7 @@ void draw_world_notice()
 {
     if (world_game == 0 || !world_table_available())
         return;
-    set_scale(0.5f);
+    set_scale(bobcat36, 0.5f);
     set_colour(white);
     if (world_sending_on()) {
         draw_centred(bobcat36, "the name will be shown to everyone on the world table", 400, 300);
@@ -60,7 +56,7 @@ void draw_world_notice()
         draw_centred(bobcat36, "this game stays off the world table", 400, 300);
         draw_centred(bobcat36, "tab: send it to the world table", 400, 330);
     }
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
 }
 
 void take_world_notice_key(int code)
@@ -74,33 +70,32 @@ void draw_world_result(float y)
     const std::string line = world_result_line();
     if (line.empty())
         return;
-    set_scale(0.5f);
-    set_colour(notice_yellow);
+    set_scale(bobcat36, 0.5f);
+    set_colour(yellow);
     draw_centred(bobcat36, line, 400, y);
     set_colour(white);
 }
 
-void watch_arrived_replay()
+std::optional<ReplayFile> take_arrived_game()
 {
     std::string bytes, failure;
     if (!take_arrived_replay(bytes, failure))
-        return;
+        return std::nullopt;
     std::string error;
-    const std::optional<ReplayFile> replay =
+    std::optional<ReplayFile> replay =
         failure.empty() ? decode_replay(std::vector<unsigned char>(bytes.begin(), bytes.end()), error) : std::nullopt;
-    if (replay) {
+    if (replay)
         arrived_failure.clear();
-        watch_replay(*replay);
-    } else {
+    else
         arrived_failure = failure.empty() ? "the shared game is refused: " + error : failure;
-    }
+    return replay;
 }
 
 void draw_arrived_failure()
 {
     if (arrived_failure.empty())
         return;
-    set_scale(0.5f);
+    set_scale(bobcat36, 0.5f);
     set_colour(failure_red);
     draw_centred(bobcat36, arrived_failure, 400, 400);
     set_colour(white);
@@ -125,10 +120,10 @@ void draw_world_switch()
 {
     if (!world_table_available())
         return;
-    set_scale(0.6f);
+    set_scale(bobcat36, 0.6f);
     bobcat36.sheet.x = 100;
     bobcat36.sheet.y = 30;
-    if (item_at_pen(showing_world ? "this copy's table" : "world table", row_hover, 180)) {
+    if (item_at_pen(showing_world ? "this copy's table" : "world table", item_hover, 180)) {
         showing_world = !showing_world;
         clicked = false;
     }
@@ -136,16 +131,18 @@ void draw_world_switch()
 
 void draw_world_rows()
 {
-    set_scale(0.6f);
+    set_scale(bobcat36, 0.6f);
     const std::vector<WorldRow> rows = world_rows();
     for (std::size_t i = 0; i < rows.size() && i < 10; ++i) {
         const WorldRow &row = rows[i];
         const float y = 70 + 30 * static_cast<float>(i);
         bool highlighted = false;
         const bool hit = row.replay > 0 && box_item(100, y, row_right(), y + 30, highlighted);
-        set_colour(highlighted ? row_hover : white);
-        if (row.replay > 0)
+        if (row.replay > 0) {
+            set_colour(highlighted ? yellow : dim_white);
             draw_at(">", 95, y);
+        }
+        set_colour(highlighted ? yellow : white);
         draw_at(int_to_text(row.rank), 120, y);
         draw_at(row.name, 170, y);
         draw_at(int_to_text(row.level), 420, y);
@@ -170,11 +167,11 @@ bool share_clicked(float y)
     if (!sharing_available())
         return false;
     const bool hovered = mouse_x > 650 && mouse_x < 730 && mouse_y > y && mouse_y < y + 30;
-    set_scale(0.45f);
-    set_colour(hovered ? row_hover : translucent_white);
+    set_scale(bobcat36, 0.45f);
+    set_colour(hovered ? item_hover : translucent_white);
     draw_at("share", 660, y + 4);
     set_colour(white);
-    set_scale(0.6f);
+    set_scale(bobcat36, 0.6f);
     if (!hovered || !clicked)
         return false;
     clicked = false;

@@ -1,6 +1,8 @@
 // The world table as the screens show it: a world seed for a new game, the placed game sent after the name entry, the name entry's notice and the high-score page's line.
 #pragma once
 
+#include <optional>
+
 #include "core/replay_file.h"
 
 // At the start of a recorded game: the world table's seed for it, when one has come; without
@@ -17,9 +19,10 @@ void take_world_notice_key(int code);
 // The high-score page's line on the last game sent ("world rank 12", or why not), at height y.
 void draw_world_result(float y);
 
-// Each menu frame: a replay that has arrived (a world row's, or a shared link's) is watched; a
-// damaged one's reason is kept for the main page to say (draw_arrived_failure) until it is left.
-void watch_arrived_replay();
+// Each menu frame: a replay that has arrived (a world row's, or a shared link's), read, for the
+// menu to watch; a damaged one gives nothing and its reason is kept for the main page to say
+// (draw_arrived_failure) until it is left.
+std::optional<ReplayFile> take_arrived_game();
 void draw_arrived_failure();
 void forget_arrived_failure();
 

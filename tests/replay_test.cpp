@@ -8,7 +8,7 @@
 #include "app/loop.h"
 #include "game/replay.h"
 #include "game/replay_check.h"
-#include "screens/replays.h"
+#include "screens/game_screen.h"
 
 namespace {
 

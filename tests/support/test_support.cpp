@@ -13,13 +13,15 @@
 #include "core/view.h"
 #include "render/recorder.h"
 #include "render/window.h"
+#include "resources/audio.h"
 
 void open_test_window()
 {
     static bool opened = false;
     if (!opened) {
         opened = true;
-        open_display_and_audio("Kolvane", 800, 600, 0);
+        open_display("Kolvane", 800, 600, 0);
+        open_audio();
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
