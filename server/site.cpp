@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "core/read_file.h"
+
 // The largest file the site holds (the game's data is a few MB).
 constexpr off_t site_file_bound = 64 << 20;
 
@@ -58,19 +60,11 @@ static bool is_site_path(const std::string &path)
     return true;
 }
 
-static bool read_whole(int fd, off_t size, std::string &bytes)
+// The whole of the open file, whose size status gives.
+static bool read_whole(int fd, const struct stat &status, std::string &bytes)
 {
-    bytes.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = read(fd, &bytes[done], bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    return move_all(bytes.size(), [&](std::size_t done) { return read(fd, &bytes[done], bytes.size() - done); });
 }
 
 ApiResponse site_file(const std::string &site, const std::string &method, const std::string &path,
@@ -81,9 +75,9 @@ ApiResponse site_file(const std::string &site, const std::string &method, const 
         return api_error(404, "there is no such file");
     if (method != "GET" && method != "HEAD")
         return api_error(405, "the site's files are read with GET");
-    const int fd = open((site + name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     struct stat status {};
-    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > site_file_bound) {
+    const int fd = open_regular_file(site + name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, status);
+    if (fd < 0 || status.st_size > site_file_bound) {
         if (fd >= 0)
             close(fd);
         return api_error(404, "there is no such file");
@@ -102,7 +96,7 @@ ApiResponse site_file(const std::string &site, const std::string &method, const 
                                          {"X-Kolvane-World-Table", "api/scores"}}};
     if (if_none_match == etag) {
         response.status = 304;
-    } else if (!read_whole(fd, status.st_size, response.body)) {
+    } else if (!read_whole(fd, status, response.body)) {
         response = api_error(404, "there is no such file");
     }
     close(fd);

@@ -1,8 +1,5 @@
 // The server's command line and its bounds against hostile clients: POST limits, large and slow requests, the connection cap, and the site's files.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,12 +53,8 @@ protected:
 
 static int open_connection(int port)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const int fd = connect_loopback(port);
+    EXPECT_GE(fd, 0);
     return fd;
 }
 

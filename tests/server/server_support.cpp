@@ -147,7 +147,7 @@ ProgramRun run_server_program(const std::vector<std::string> &arguments)
     return run;
 }
 
-static int connect_loopback(int port)
+int connect_loopback(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};

@@ -37,6 +37,9 @@ struct ProgramRun {
 };
 ProgramRun run_server_program(const std::vector<std::string> &arguments);
 
+// A connection to 127.0.0.1:port, -1 when none could be made.
+int connect_loopback(int port);
+
 struct HttpReply {
     int status;  // 0 when no answer came
     std::map<std::string, std::string> headers;  // names in lower case

@@ -159,6 +159,23 @@ function desktopKey(desktop, name, times = 1) {
   }
 }
 
+// A new game from the main page, every block dropped at once until the well is full: the name
+// entry then takes the place of the play screen's top line. Its pictures are named from prefix.
+async function playToNameEntry(page, prefix) {
+  await key(page, 'ArrowDown');
+  await key(page, 'Enter');
+  await pause(500);
+  const topLine = { x: 200, y: 0, width: 400, height: 60 };
+  const playing = await shot(page, `${prefix}top-line-play`, topLine);
+  let drops = 0;
+  while (drops < 40 && rms(playing, await shot(page, `${prefix}top-line`, topLine)) < 0.02) {
+    await key(page, 'Space');
+    await pause(300);
+    drops += 1;
+  }
+  expect(`the game ended after ${drops} drops`, drops < 40);
+}
+
 // --- the checks --------------------------------------------------------------------------
 
 // Each screen within this root-mean-square difference of the desktop's (a share of the colour
@@ -211,21 +228,8 @@ const checks = {
     await key(page, 'Escape');
     const options = await storedFile(page, 'opt.dat');
     expect(`leaving the options stored them (${JSON.stringify(options)})`, options !== null);
-    // A new game, every block dropped at once until the well is full: the name entry then
-    // takes the place of the play screen's top line.
-    await key(page, 'ArrowDown');
-    await key(page, 'Enter');
-    await pause(500);
-    const topLine = { x: 200, y: 0, width: 400, height: 60 };
-    const playing = await shot(page, 'top-line-play', topLine);
-    let drops = 0;
-    while (drops < 40 && rms(playing, await shot(page, 'top-line', topLine)) < 0.02) {
-      await key(page, 'Space');
-      await pause(300);
-      drops += 1;
-    }
+    await playToNameEntry(page, '');
     await shot(page, 'name-entry');
-    expect(`the game ended after ${drops} drops`, drops < 40);
     await pause(500);
     await page.keyboard.type('web', { delay: 60 });
     await pause(300);
@@ -262,25 +266,15 @@ const checks = {
     await storeFile(page, 'dex.dll', lowTable);
     await page.reload();
     await waitForGame(page);
-    const playToNameEntry = async (name) => {
+    const worldGameToNameEntry = async (name) => {
       expect(`${name}: a world seed is there before the game`,
              await waitUntil(() => page.evaluate(() => Module.kolvaneWorld.seed !== null), 10000));
-      await key(page, 'ArrowDown');
-      await key(page, 'Enter');
-      await pause(500);
-      const topLine = { x: 200, y: 0, width: 400, height: 60 };
-      const playing = await shot(page, `${name}-top-line-play`, topLine);
-      let drops = 0;
-      while (drops < 40 && rms(playing, await shot(page, `${name}-top-line`, topLine)) < 0.02) {
-        await key(page, 'Space');
-        await pause(300);
-        drops += 1;
-      }
+      await playToNameEntry(page, `${name}-`);
       await pause(500);
     };
     const table = async () => (await fetch(`${address}api/scores`)).json();
 
-    await playToNameEntry('sent');
+    await worldGameToNameEntry('sent');
     const notice = { x: 0, y: 290, width: 800, height: 70 };
     await shot(page, 'world-name-entry');
     // A space released after the name entry came would begin the name.
@@ -340,7 +334,7 @@ const checks = {
     await key(page, 'Escape');
     await page.reload();
     await waitForGame(page);
-    await playToNameEntry('kept-off');
+    await worldGameToNameEntry('kept-off');
     const sending = await shot(page, 'notice-sending', notice);
     await key(page, 'Tab');
     await pause(300);
