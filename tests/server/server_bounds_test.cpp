@@ -89,6 +89,21 @@ TEST_F(ServerBounds, LimitsThePostsOfOneAddress)
     EXPECT_EQ(http_request(server.port, "GET", "/api/scores").status, 200) << "reads are not limited";
 }
 
+// Behind a proxy on this machine each client is counted by the address the proxy added last;
+// what a client wrote into the header itself before it counts for nothing.
+TEST_F(ServerBounds, CountsEachClientBehindAProxy)
+{
+    start({"--post-limit", "2", "--behind-proxy"});
+    const auto post_from = [&](const std::string &forwarded) {
+        return http_request(server.port, "POST", "/api/games", "", {{"X-Forwarded-For", forwarded}}).status;
+    };
+    EXPECT_EQ(post_from("198.51.100.7"), 201);
+    EXPECT_EQ(post_from("198.51.100.7"), 201);
+    EXPECT_EQ(post_from("198.51.100.7"), 429);
+    EXPECT_EQ(post_from("203.0.113.1, 198.51.100.7"), 429) << "a forged first entry changes nothing";
+    EXPECT_EQ(post_from("198.51.100.8"), 201) << "another client has its own limit";
+}
+
 TEST_F(ServerBounds, RefusesLargeRequestsAndClosesOnSlowClients)
 {
     start({});
