@@ -21,6 +21,16 @@ const Uint8 *platform_key_state()
     return SDL_GetKeyState(nullptr);
 }
 
+// The desktop has no touch screen: its mouse comes as SDL's events.
+bool take_platform_touch(Touch &)
+{
+    return false;
+}
+
+void show_touch_page(TouchPage)
+{
+}
+
 // A desktop save is on the disk when replace_file returns (it syncs the file and its folder).
 void make_save_last(const std::string &, bool &)
 {

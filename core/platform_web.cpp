@@ -1,10 +1,11 @@
 // The browser's edge below the screens: its key codes turned into SDL 1.2's, its auto-repeat
-// dropped, the keyboard's state by SDL 1.2's codes, and saves made to last in IndexedDB.
+// dropped, the keyboard's state by SDL 1.2's codes, the page's touches, and saves made to last in IndexedDB.
 #include "core/platform.h"
 
 #include <emscripten.h>
 
 #include <cstring>
+#include <deque>
 
 #include "core/log.h"
 
@@ -121,6 +122,37 @@ bool poll_platform_pad()
 const Uint8 *platform_key_state()
 {
     return held;
+}
+
+// The touches the page has given since the game last took them, in order. The page's script
+// (index.html) calls kolvane_touch from its own touch handlers, which keep the touches from
+// Emscripten's SDL (one pointer at most, as mouse events).
+static std::deque<Touch> touches;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kolvane_touch(int kind, int x, int y, int value)
+{
+    if (kind < static_cast<int>(TouchKind::point_down) || kind > static_cast<int>(TouchKind::typed))
+        return;
+    touches.push_back(Touch{static_cast<TouchKind>(kind), x, y, value});
+}
+
+bool take_platform_touch(Touch &touch)
+{
+    if (touches.empty())
+        return false;
+    touch = touches.front();
+    touches.pop_front();
+    return true;
+}
+
+static TouchPage page_shown = TouchPage::none;
+
+void show_touch_page(TouchPage page)
+{
+    if (page == page_shown)
+        return;
+    page_shown = page;
+    EM_ASM({ if (Module.kolvaneTouchPage) Module.kolvaneTouchPage($0); }, static_cast<int>(page));
 }
 
 // The save that waits for IndexedDB, and whether another must follow it: the file system is

@@ -42,9 +42,9 @@ async function openBrowser() {
 
 const consoleErrors = [];
 // The page at 800 x 622: the canvas at its own 800 x 600 above the 22-pixel line.
-async function openPage(context, address, ready = waitForGame) {
+async function openPage(context, address, ready = waitForGame, size = { width: 800, height: 622 }) {
   const page = await context.newPage();
-  await page.setViewportSize({ width: 800, height: 622 });
+  await page.setViewportSize(size);
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
   });
@@ -87,11 +87,16 @@ async function waitUntil(condition, withinMs, stepMs = 250) {
 
 // The play screen's clock (its "time" counter) runs unless the game is paused; the stars
 // behind it move either way. Whether it changes within the time given (a loaded machine runs
-// the game's frames late, so a running clock is looked at for up to 6 s).
+// the game's frames late, so a running clock is looked at for up to 6 s). Its place is the
+// picture's, wherever the page shows the picture.
 const clock = { x: 676, y: 326, width: 112, height: 38 };
 async function clockRuns(page, name, withinMs = 6000) {
-  const first = await shot(page, `${name}-1`, clock);
-  return waitUntil(async () => rms(first, await shot(page, `${name}-2`, clock)) > 0, withinMs, 500);
+  const box = await page.locator('canvas').boundingBox();
+  const scale = box.width / 800;
+  const place = { x: box.x + clock.x * scale, y: box.y + clock.y * scale, width: clock.width * scale,
+                  height: clock.height * scale };
+  const first = await shot(page, `${name}-1`, place);
+  return waitUntil(async () => rms(first, await shot(page, `${name}-2`, place)) > 0, withinMs, 500);
 }
 const clockStopped = async (page, name) => !(await clockRuns(page, name, 2000));
 
@@ -120,6 +125,74 @@ async function storeFile(page, name, text) {
     FS.writeFile(`/home/web_user/.local/share/kolvane/${name}`, text);
     FS.syncfs(false, resolve);
   }), [name, text]);
+}
+
+// --- phones ------------------------------------------------------------------------------
+
+// A phone held upright and turned: Playwright's touch and mobile emulation at 412 x 915 CSS
+// pixels, one device pixel each.
+const phone = { portrait: { width: 412, height: 915 }, landscape: { width: 915, height: 412 } };
+async function openPhone(browser, address, size = phone.portrait, extra = {}) {
+  const context = await browser.newContext({ viewport: size, hasTouch: true, isMobile: true, deviceScaleFactor: 1, ...extra });
+  const page = await openPage(context, address, waitForGame, size);
+  return { context, page };
+}
+
+// A place of the picture (its own 800 x 600 pixels) on the page.
+async function pictureAt(page, x, y) {
+  const box = await page.locator('canvas').boundingBox();
+  return [box.x + x * box.width / 800, box.y + y * box.height / 600];
+}
+
+// A tap of one finger at a place of the picture, then time for the page that takes one event a
+// frame to light the item and act.
+async function tapPicture(page, x, y) {
+  await page.touchscreen.tap(...(await pictureAt(page, x, y)));
+  await pause(400);
+}
+
+// A finger on an on-screen control (by its action word) for 100 ms, as a player's tap: a page
+// that looks at a held control sees it held for a few frames.
+async function tapControl(page, action) {
+  const touch = await fingers(page);
+  await touch({ 1: await centreOf(page, `[data-action="${action}"]`) });
+  await pause(100);
+  await touch({});
+  await pause(150);
+}
+
+// What the page gave the game's input layer, recorded from now: [kind, x, y, value] each
+// (kinds: 0 finger down, 1 moved, 2 tap, 3 control pressed, 4 released, 5 typed).
+async function recordTouches(page) {
+  await page.evaluate(() => {
+    window.givenTouches = [];
+    const give = Module._kolvane_touch;
+    Module._kolvane_touch = (...touch) => { window.givenTouches.push(touch); return give(...touch); };
+  });
+}
+const givenTouches = (page) => page.evaluate(() => window.givenTouches.splice(0));
+
+// Fingers through the browser's own touch input (CDP), as a phone's screen gives them: each
+// step names the fingers on the screen after it, as { id: [x, y] }.
+async function fingers(page) {
+  const session = await page.context().newCDPSession(page);
+  let down = {};
+  return async (now) => {
+    const points = (set) => Object.entries(set).map(([id, [x, y]]) => ({ x, y, id: Number(id) }));
+    const lifted = Object.keys(down).some((id) => !(id in now));
+    const added = Object.keys(now).some((id) => !(id in down));
+    if (lifted) await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(
+      Object.fromEntries(Object.entries(down).filter(([id]) => id in now))) });
+    if (added) await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(now) });
+    else if (!lifted) await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(now) });
+    down = now;
+    await pause(40);
+  };
+}
+
+async function centreOf(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
 // --- pictures ----------------------------------------------------------------------------
@@ -414,6 +487,159 @@ const checks = {
   },
 };
 
+// The menu's items and the pages' rows, by the middle of their text in the picture's pixels.
+const at = { newGame: [400, 58], options: [400, 178], highScore: [400, 238], credits: [400, 298],
+             effects: [518, 298], back: [400, 388], controls: [400, 28] };
+const controlsShown = (page) => page.locator('[data-action]').evaluateAll((buttons) =>
+  buttons.map((button) => getComputedStyle(button).display !== 'none'));
+
+Object.assign(checks, {
+  // The same presses at the same frames by keyboard and by the on-screen controls give the same
+  // recorded game, byte for byte: every action on the same frames.
+  async touch_keys(context, address, browser) {
+    const recorded = {};
+    for (const by of ['keyboard', 'touch']) {
+      const phoneContext = await browser.newContext({ viewport: phone.portrait, hasTouch: true, isMobile: true });
+      await plannedPresses(phoneContext, by);
+      const page = await openPage(phoneContext, address, waitForGame, phone.portrait);
+      await page.evaluate((plan) => window.planPresses(plan), pressPlan);
+      await waitUntil(() => page.evaluate(() => window.planDone()), 30000);
+      await pause(1000);
+      recorded[by] = await page.evaluate(() => Array.from(FS.readFile('/home/web_user/.local/share/kolvane/last.rpl')));
+      await phoneContext.close();
+    }
+    const same = recorded.keyboard.length > 0 && recorded.keyboard.join() === recorded.touch.join();
+    expect(`by touch the recorded game is the keyboard's (${recorded.keyboard.length} and ${recorded.touch.length} bytes)`, same);
+  },
+
+  // Upright, every page by taps alone: the options (a switch turned, saved on "back"), the
+  // controls page and back, the high scores and the credits left by a tap, a game started by a
+  // tap and left by its on-screen "back to the menu". The picture is as wide as the phone with
+  // the controls below it, shown only in the game; double taps and a pinch neither zoom nor
+  // scroll the page.
+  async touch_pages(context, address, browser) {
+    const { page } = await openPhone(browser, address);
+    const box = await page.locator('canvas').boundingBox();
+    expect(`upright, the picture is the phone's width at its top (${JSON.stringify(box)})`,
+           Math.abs(box.width - 412) <= 1 && Math.abs(box.height - 309) <= 1 && box.y <= 1);
+    expect('no on-screen control on the menu', (await controlsShown(page)).every((shown) => !shown));
+    // The menu, its glow under the finger, against each page: a page differs from the menu by far
+    // more than the glow's moves do (measured: a page 0.15 RMS or more, the glow moved 0.06).
+    const menu = await shot(page, 'touch-menu', box);
+    const onMenu = async (name) => {
+      const difference = rms(menu, await shot(page, name, box));
+      console.log(`${name}: ${difference.toFixed(4)} RMS from the menu`);
+      return difference < 0.09;
+    };
+    const onPage = async (name, x, y) => {
+      await tapPicture(page, x, y);
+      await pause(300);
+      return !(await onMenu(name));
+    };
+    expect('a tap on "options" opens them', await onPage('touch-options', ...at.options));
+    await tapPicture(page, ...at.effects);
+    expect('a tap on "controls" opens the controls page', await onPage('touch-controls', ...at.controls));
+    await tapPicture(page, ...at.back);
+    await tapPicture(page, ...at.back);
+    await pause(500);
+    const options = await storedFile(page, 'opt.dat');
+    expect(`"back" left the options and saved the switch turned (${JSON.stringify(options)})`,
+           options !== null && options.split('\n')[3] === '1' && await onMenu('touch-menu-again'));
+    for (const [name, place] of [['high score', at.highScore], ['credits', at.credits]]) {
+      expect(`a tap on "${name}" opens its page`, await onPage(`touch-${name}`, ...place));
+      await tapPicture(page, 400, 500);
+      expect(`a tap on the "${name}" page leaves it`, await onMenu(`touch-${name}-left`));
+    }
+    await tapPicture(page, ...at.newGame);
+    expect('a tap on "new game" starts a game', await clockRuns(page, 'touch-game'));
+    const shown = await controlsShown(page);
+    expect(`in the game the seven controls show (${shown})`, shown.length === 7 && shown.every(Boolean));
+    const buttons = await page.locator('[data-action]').evaluateAll((all) => all.map((button) => {
+      const place = button.getBoundingClientRect();
+      return { action: button.dataset.action, label: button.getAttribute('aria-label'),
+               left: place.left, top: place.top, right: place.right, bottom: place.bottom };
+    }));
+    expect(`each control is at least 48 pixels across, labelled, and below the picture (${JSON.stringify(buttons)})`,
+           buttons.every((b) => b.right - b.left >= 48 && b.bottom - b.top >= 48 && b.label && b.top >= box.y + box.height &&
+                                b.bottom <= 915));
+    const apart = buttons.every((a) => buttons.every((b) => a === b || a.right + 8 <= b.left || b.right + 8 <= a.left ||
+                                                               a.bottom + 8 <= b.top || b.bottom + 8 <= a.top));
+    expect('the controls stand at least 8 pixels apart', apart);
+    // Two quick taps, twice, and two fingers drawn apart, on the picture and below it.
+    const touch = await fingers(page);
+    for (const [x, y] of [[200, 150], [200, 600]]) {
+      for (let tap = 0; tap < 2; ++tap) {
+        await touch({ 1: [x, y] });
+        await touch({});
+      }
+      await touch({ 1: [x - 10, y], 2: [x + 10, y] });
+      for (let step = 1; step <= 5; ++step) await touch({ 1: [x - 10 - 20 * step, y + 5 * step], 2: [x + 10 + 20 * step, y + 5 * step] });
+      await touch({});
+    }
+    const view = await page.evaluate(() => [visualViewport.scale, scrollX, scrollY, visualViewport.offsetTop,
+                                            document.documentElement.scrollHeight <= innerHeight]);
+    expect(`after double taps and pinches the page is neither zoomed nor scrolled (${view})`,
+           view[0] === 1 && view[1] === 0 && view[2] === 0 && view[3] === 0 && view[4]);
+    await tapControl(page, 'menu');
+    await pause(400);
+    expect('"back to the menu" leaves the game', await onMenu('touch-left-game'));
+    expect('the controls go with the game', (await controlsShown(page)).every((shown) => !shown));
+  },
+});
+
+// The game's clock made to step 16 ms at each animation frame once the game runs (the clock
+// stands still before, so the seed of its colours is the same in every run), and a plan of
+// presses run at given animation frames from the plan's start, before the game's own work in that frame: the same
+// plan gives the same frames whatever the machine's load. Each step is [frame, action, down];
+// a press by keyboard is the key the default controls bind, by touch the on-screen control's
+// with a finger of its own.
+async function plannedPresses(context, by) {
+  await context.addInitScript((by) => {
+    let now = 1767225600500;
+    let frame = 0;
+    let plan = [];
+    Date.now = () => now;
+    const keys = { left: [37, 'ArrowLeft'], right: [39, 'ArrowRight'], 'turn-ccw': [38, 'ArrowUp'],
+                   'turn-cw': [40, 'ArrowDown'], drop: [32, ' '], pause: [80, 'p'], menu: [27, 'Escape'],
+                   'menu-down': [40, 'ArrowDown'], 'menu-enter': [13, 'Enter'] };
+    const press = (action, down) => {
+      if (by === 'keyboard' || action.startsWith('menu-')) {
+        const event = new KeyboardEvent(down ? 'keydown' : 'keyup', { key: keys[action][1], bubbles: true, cancelable: true });
+        Object.defineProperty(event, 'keyCode', { get: () => keys[action][0] });
+        document.dispatchEvent(event);
+        return;
+      }
+      const button = document.querySelector(`[data-action="${action}"]`);
+      const touch = new Touch({ identifier: Object.keys(keys).indexOf(action), target: button, clientX: 1, clientY: 1 });
+      button.dispatchEvent(new TouchEvent(down ? 'touchstart' : 'touchend', {
+        changedTouches: [touch], touches: down ? [touch] : [], bubbles: true, cancelable: true }));
+    };
+    const frames = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => frames((time) => {
+      if (typeof Module !== 'undefined' && Module.calledRun) {
+        now += 16;
+        frame += 1;
+        while (plan.length > 0 && plan[0][0] <= frame) press(plan[0][1], plan.shift()[2]);
+      }
+      callback(time);
+    });
+    window.planPresses = (steps) => {
+      plan = steps.map(([at, action, down]) => [frame + at, action, down]).sort((a, b) => a[0] - b[0]);
+    };
+    window.planDone = () => plan.length === 0;
+  }, by);
+}
+
+// A game's presses: held, tapped within a frame, two at once, a pause and its end, a double tap,
+// and back to the menu; the game starts from the menu by keyboard in every run.
+const pressPlan = [[40, 'menu-down', true], [44, 'menu-down', false], [50, 'menu-enter', true], [54, 'menu-enter', false]]
+  .concat([[0, 'left', 22], [30, 'turn-cw', 3], [40, 'right', 1], [50, 'turn-ccw', 2], [60, 'right', 40],
+           [70, 'turn-cw', 2], [110, 'drop', 3], [130, 'pause', 4], [150, 'pause', 3], [170, 'left', 2],
+           [173, 'left', 2], [190, 'right', 0], [200, 'menu', 5]]
+    .flatMap(([start, action, held]) => [[100 + start, action, true], [100 + start + held, action, false]]));
+
+// --- the checks on a phone -------------------------------------------------------------------
+
 async function main() {
   const started = Date.now();
   fs.mkdirSync(workDir, { recursive: true });
@@ -423,7 +649,7 @@ async function main() {
   const address = `http://127.0.0.1:${server.address().port}/`;
   try {
     const context = await browser.newContext();
-    await checks[check](context, address);
+    await checks[check](context, address, browser);
   } finally {
     await browser.close();
     server.close();
