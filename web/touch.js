@@ -184,7 +184,7 @@
   // Each finger stays with the button it was put on, wherever it moves (the browser gives a touch
   // to the element it started on).
   document.getElementById('controls').addEventListener('touchstart', function (event) {
-    event.preventDefault();
+    if (event.cancelable) event.preventDefault();
     Array.prototype.forEach.call(event.changedTouches, function (touch) {
       var button = touch.target.closest && touch.target.closest('[data-action]');
       if (button) press(button, touch.identifier);
@@ -192,7 +192,7 @@
   });
   ['touchend', 'touchcancel'].forEach(function (type) {
     document.getElementById('controls').addEventListener(type, function (event) {
-      event.preventDefault();
+      if (event.cancelable) event.preventDefault();
       Array.prototype.forEach.call(event.changedTouches, function (touch) {
         var button = touch.target.closest && touch.target.closest('[data-action]');
         if (button) release(button, touch.identifier);
@@ -267,7 +267,7 @@
   function takePictureTouch(event) {
     var touches = Array.prototype.filter.call(event.changedTouches, onPicture);
     if (touches.length === 0) return;
-    event.preventDefault();
+    if (event.cancelable) event.preventDefault();
     event.stopPropagation();
     var inGame = shown === touchPage.play || shown === touchPage.paused;
     touches.forEach(function (touch) {

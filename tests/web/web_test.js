@@ -173,18 +173,23 @@ async function recordTouches(page) {
 const givenTouches = (page) => page.evaluate(() => window.givenTouches.splice(0));
 
 // Fingers through the browser's own touch input (CDP), as a phone's screen gives them: each
-// step names the fingers on the screen after it, as { id: [x, y] }.
+// step names the fingers on the screen after it, as { id: [x, y] } (a finger left out is lifted,
+// all of them with {}, or taken away by the browser with cancel).
 async function fingers(page) {
   const session = await page.context().newCDPSession(page);
   let down = {};
-  return async (now) => {
+  return async (now, cancel = false) => {
     const points = (set) => Object.entries(set).map(([id, [x, y]]) => ({ x, y, id: Number(id) }));
-    const lifted = Object.keys(down).some((id) => !(id in now));
+    const lifted = Object.fromEntries(Object.entries(down).filter(([id]) => !(id in now)));
     const added = Object.keys(now).some((id) => !(id in down));
-    if (lifted) await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(
-      Object.fromEntries(Object.entries(down).filter(([id]) => id in now))) });
-    if (added) await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(now) });
-    else if (!lifted) await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(now) });
+    // Chromium ends the points that a touchEnd names, and only those while others stay down.
+    if (Object.keys(now).length === 0) {
+      await session.send('Input.dispatchTouchEvent', { type: cancel ? 'touchCancel' : 'touchEnd', touchPoints: [] });
+    } else {
+      if (Object.keys(lifted).length > 0)
+        await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(lifted) });
+      await session.send('Input.dispatchTouchEvent', { type: added ? 'touchStart' : 'touchMove', touchPoints: points(now) });
+    }
     down = now;
     await pause(40);
   };
@@ -493,7 +498,227 @@ const at = { newGame: [400, 58], options: [400, 178], highScore: [400, 238], cre
 const controlsShown = (page) => page.locator('[data-action]').evaluateAll((buttons) =>
   buttons.map((button) => getComputedStyle(button).display !== 'none'));
 
+const pressedControls = (page) => page.locator('[data-action].pressed').evaluateAll((all) => all.map((b) => b.dataset.action));
+// What the page gave the game, as [kind, value] (kinds as recordTouches says).
+const givenControls = async (page) => (await givenTouches(page)).map(([kind, , , value]) => [kind, value]);
+const stepsOf = (...actions) => actions.flatMap((action) => [[3, action], [4, action]]);
+const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+// The site's cache as the page's service worker keeps it: its names, and the files of the one.
+const siteCaches = (page) => page.evaluate(async () => {
+  const names = await caches.keys();
+  const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+  return { names, files };
+});
+
 Object.assign(checks, {
+  // The first visit keeps every file of the site in one cache named by the version and the
+  // contents; a second visit with the network off starts, plays and saves; a new version of the
+  // site waits and the page says so, and the next start takes it, its activation deleting the old
+  // cache. The site is a copy of the test's own, so that it can change.
+  async offline(context, address, browser) {
+    const site = path.join(workDir, 'site');
+    fs.rmSync(site, { recursive: true, force: true });
+    fs.cpSync(siteDir, site, { recursive: true });
+    const server = serve(site, 0, () => {});
+    await new Promise((resolve) => server.once('listening', resolve));
+    const copy = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      let page = await openPage(context, copy);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const files = fs.readdirSync(site).filter((name) => name !== 'sw.js').map((name) => `/${name}`).concat('/').sort();
+      let kept = { names: [], files: [] };
+      await waitUntil(async () => (kept = await siteCaches(page)).files.length === files.length, 10000);
+      expect(`one cache named by version and contents (${kept.names}) holds every file of the site`,
+             kept.names.length === 1 && /^kolvane-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(kept.names[0]) &&
+             kept.files.sort().join() === files.join());
+      const oldCache = kept.names[0];
+      await page.close();
+      await context.setOffline(true);
+      page = await openPage(context, copy);
+      await key(page, 'ArrowDown', 3);
+      await key(page, 'Enter');
+      await key(page, 'ArrowDown', 4);
+      await key(page, 'Enter');
+      await key(page, 'Escape');
+      await pause(500);
+      expect('offline, the options are saved as online', (await storedFile(page, 'opt.dat')) !== null);
+      await key(page, 'ArrowDown');
+      await key(page, 'Enter');
+      expect('offline, a game starts and runs', await clockRuns(page, 'offline-game'));
+      await page.close();
+      await context.setOffline(false);
+      // A new version: another page script, and the worker of its contents.
+      fs.appendFileSync(path.join(site, 'touch.js'), '// a new version\n');
+      const worker = path.join(site, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/kolvane-[^']*/, 'kolvane-9.9.9-0123456789abcdef'));
+      page = await openPage(context, copy);
+      const said = await waitUntil(() => page.evaluate(() => /new version/.test(document.getElementById('about').textContent)), 15000);
+      expect('with a new version waiting the page says so in one line', said &&
+             await page.evaluate(() => document.getElementById('about').offsetHeight <= 24));
+      await page.close();
+      page = await openPage(context, copy);
+      await waitUntil(async () => (kept = await siteCaches(page)).names.join() === 'kolvane-9.9.9-0123456789abcdef', 15000);
+      const script = await page.evaluate(() => fetch('touch.js').then((response) => response.text()));
+      expect(`the next start takes the new version and deletes the old cache (${kept.names}, was ${oldCache})`,
+             kept.names.join() === 'kolvane-9.9.9-0123456789abcdef' && script.endsWith('// a new version\n'));
+    } finally {
+      server.close();
+    }
+  },
+
+  // Chromium finds the site installable: a manifest with its icons, served with a worker. A
+  // browser installs nothing from a private window, so this one has a profile of its own.
+  async installable(context, address) {
+    const profile = await chromium.launchPersistentContext(path.join(workDir, 'profile'), {
+      executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+    try {
+      const page = await openPage(profile, address);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const session = await profile.newCDPSession(page);
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      expect(`Chromium finds no installability error (${JSON.stringify(installabilityErrors)})`, installabilityErrors.length === 0);
+    } finally {
+      await profile.close();
+    }
+    const page = await openPage(context, address);
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((response) => response.json()));
+    const icons = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).join();
+    expect(`the manifest gives the icons at 192 and 512, one maskable (${icons})`,
+           icons === '192x192 any,512x512 any,512x512 maskable' && manifest.display === 'standalone');
+  },
+
+  // Turned, in a game: the controls beside the picture, never over it; two fingers at once
+  // (left held, a turn tapped meanwhile) press and release each its own control; then the
+  // gesture scheme: a swipe sideways moves a column per column of travel and never drops when it
+  // turns down, a swipe down drops, a tap turns; the scheme chosen is kept.
+  async touch_fingers(context, address, browser) {
+    const { context: phoneContext, page } = await openPhone(browser, address, phone.landscape);
+    await tapPicture(page, ...at.newGame);
+    expect('a tap on "new game" starts a game', await clockRuns(page, 'fingers-game'));
+    const box = await page.locator('canvas').boundingBox();
+    const places = await page.locator('[data-action]').evaluateAll((all) => all.map((b) => {
+      const r = b.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    }));
+    expect(`turned, the picture is the phone's height less the line below and no control is over it (${JSON.stringify(box)})`,
+           box.height >= 412 - 30 && places.every((place) => !overlaps(place, box)));
+    await recordTouches(page);
+    const touch = await fingers(page);
+    const left = await centreOf(page, '[data-action="left"]');
+    const turn = await centreOf(page, '[data-action="turn-cw"]');
+    await touch({ 1: left });
+    await pause(300);
+    await touch({ 1: left, 2: turn });
+    const both = await pressedControls(page);
+    await touch({ 1: left });
+    const one = await pressedControls(page);
+    await touch({});
+    expect(`two fingers hold two controls (${both}), and lifting one keeps the other (${one})`,
+           both.join() === 'left,turn-cw' && one.join() === 'left');
+    const given = await givenControls(page);
+    expect(`the game is given left pressed, the turn pressed and released, left released (${JSON.stringify(given)})`,
+           JSON.stringify(given) === JSON.stringify([[3, 0], [3, 3], [4, 3], [4, 0]]));
+
+    await page.evaluate(() => Module.kolvaneTouchChoices({ scheme: 'gestures' }));
+    const shown = await controlsShown(page);
+    expect(`with gestures only pause and back to the menu show (${shown})`,
+           shown.join() === 'false,false,false,false,false,true,true');
+    const column = box.width * 32 / 800;
+    const middle = [box.x + box.width / 2, box.y + box.height / 2];
+    const swipe = async (dx, dy, steps = 8) => {
+      for (let step = 0; step <= steps; ++step)
+        await touch({ 1: [middle[0] + dx * step / steps, middle[1] + dy * step / steps] });
+      await touch({});
+      await pause(500);
+    };
+    // 3.5 columns to the left, then on downwards: three moves and no drop.
+    await swipe(-3.5 * column, 0);
+    await touch({ 1: [middle[0], middle[1] - 2 * column] });
+    await touch({ 1: [middle[0] - 3.5 * column, middle[1] - 2 * column] });
+    await touch({ 1: [middle[0] - 3.5 * column, middle[1] + 5 * column] });
+    await touch({});
+    await pause(500);
+    await swipe(0, 5 * column);
+    await touch({ 1: [middle[0] + 2 * column, middle[1]] });
+    await touch({});
+    await touch({ 1: [middle[0] - 2 * column, middle[1]] });
+    await touch({});
+    await pause(400);
+    const gestures = await givenControls(page);
+    const wanted = stepsOf(0, 0, 0, 0, 0, 0, 4, 3, 2);
+    expect(`swipes and taps give three moves, three more without a drop, a drop, and two turns (${JSON.stringify(gestures)})`,
+           JSON.stringify(gestures) === JSON.stringify(wanted));
+    await page.reload();
+    await waitForGame(page);
+    const kept = await page.evaluate(() => Module.kolvaneTouchChoices({}));
+    expect(`the scheme chosen is kept (${JSON.stringify(kept)})`, kept.scheme === 'gestures');
+    await phoneContext.close();
+  },
+
+  // A game played to its end by the drop control; the name typed on the phone's keyboard (the
+  // field that opens it, a letter taken back, Done), stored, and shown in the table after a
+  // reload.
+  async touch_name(context, address, browser) {
+    const { page } = await openPhone(browser, address);
+    const lowTable = Array.from({ length: 10 }, () => 'nobody 1 1 -1\n').join('');
+    await storeFile(page, 'dex.dll', lowTable);
+    await page.reload();
+    await waitForGame(page);
+    await tapPicture(page, ...at.newGame);
+    const field = page.locator('#name');
+    let drops = 0;
+    while (drops < 40 && !(await field.isVisible())) {
+      await tapControl(page, 'drop');
+      await pause(200);
+      drops += 1;
+    }
+    expect(`the game ended after ${drops} drops and the name's field shows`, drops < 40 && await field.isVisible());
+    await field.tap();
+    expect('a tap on the field gives it the focus (the phone opens its keyboard)',
+           await page.evaluate(() => document.activeElement && document.activeElement.id === 'name'));
+    await page.keyboard.insertText('Phonex');
+    await pause(300);
+    await page.keyboard.press('Backspace');
+    await pause(300);
+    await page.keyboard.press('Enter');
+    await pause(1200);
+    const table = await storedFile(page, 'dex.dll');
+    expect(`the name typed is stored in the high scores (${JSON.stringify(table)})`,
+           table !== null && /^phone /m.test(table) && !/phonex/.test(table));
+    expect('the field goes with the name entry', !(await field.isVisible()));
+    // The pointer's glow where the tap on "high score" puts it after the reload: a finger put
+    // there and taken away by the browser, which is no tap.
+    const touch = await fingers(page);
+    await touch({ 1: await pictureAt(page, ...at.highScore) });
+    await touch({}, true);
+    await pause(300);
+    const box = await page.locator('canvas').boundingBox();
+    const before = await shot(page, 'name-highscores', box);
+    await page.reload();
+    await waitForGame(page);
+    await tapPicture(page, ...at.highScore);
+    await pause(300);
+    expect('the high-score page after a reload shows the same table',
+           rms(before, await shot(page, 'name-highscores-reloaded', box)) < 0.03);
+  },
+
+  // Turning the phone in a game keeps the game: the picture and the controls laid out afresh.
+  async touch_turn(context, address, browser) {
+    const { page } = await openPhone(browser, address);
+    await tapPicture(page, ...at.newGame);
+    expect('upright, the game runs', await clockRuns(page, 'turn-upright'));
+    for (const [name, size] of [['turned', phone.landscape], ['upright again', phone.portrait]]) {
+      await page.setViewportSize(size);
+      await pause(400);
+      const box = await page.locator('canvas').boundingBox();
+      const shown = await controlsShown(page);
+      expect(`${name}: the picture fills its room (${JSON.stringify(box)}), the controls show and the game runs`,
+             Math.max(box.width, box.height * 4 / 3) >= Math.min(size.width, (size.height - 30) * 4 / 3) - 160 &&
+             shown.every(Boolean) && await clockRuns(page, `turn-${name}`));
+    }
+  },
+
   // The same presses at the same frames by keyboard and by the on-screen controls give the same
   // recorded game, byte for byte: every action on the same frames.
   async touch_keys(context, address, browser) {
