@@ -1,4 +1,4 @@
-// The platform's edge below the screens: keys as the game knows them, the keyboard's state, touches, saves made to last.
+// The platform's edge below the screens: keys as the game knows them, the keyboard's state, touches.
 #pragma once
 
 #include <SDL.h>
@@ -33,7 +33,3 @@ bool take_platform_touch(Touch &touch);
 // the phone's keyboard for a name. Told at the top of every frame; only a change reaches the page.
 enum class TouchPage { none, play, paused, name };
 void show_touch_page(TouchPage page);
-
-// Called after a save has replaced its file at path: where the file system is not the disk's
-// (the browser's), this makes it last before the game goes on, and sets failed when it cannot.
-void make_save_last(const std::string &path, bool &failed);

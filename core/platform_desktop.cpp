@@ -1,4 +1,4 @@
-// The desktop's edge below the screens: SDL 1.2's own key codes and keyboard state; saves last once written.
+// The desktop's edge below the screens: SDL 1.2's own key codes and keyboard state.
 #include "core/platform.h"
 
 bool take_platform_key(SDL_Event &)
@@ -28,10 +28,5 @@ bool take_platform_touch(Touch &)
 }
 
 void show_touch_page(TouchPage)
-{
-}
-
-// A desktop save is on the disk when replace_file returns (it syncs the file and its folder).
-void make_save_last(const std::string &, bool &)
 {
 }

@@ -1,13 +1,11 @@
 // The browser's edge below the screens: its key codes turned into SDL 1.2's, its auto-repeat
-// dropped, the keyboard's state by SDL 1.2's codes, the page's touches, and saves made to last in IndexedDB.
+// dropped, the keyboard's state by SDL 1.2's codes, and the page's touches.
 #include "core/platform.h"
 
 #include <emscripten.h>
 
 #include <cstring>
 #include <deque>
-
-#include "core/log.h"
 
 // Emscripten's SDL gives a key without a character its scan code with bit 10 set.
 constexpr int scan_code_bit = 1 << 10;
@@ -125,7 +123,7 @@ const Uint8 *platform_key_state()
 }
 
 // The touches the page has given since the game last took them, in order. The page's script
-// (index.html) calls kolvane_touch from its own touch handlers, which keep the touches from
+// (touch.js) calls kolvane_touch from its own touch handlers, which keep the touches from
 // Emscripten's SDL (one pointer at most, as mouse events).
 static std::deque<Touch> touches;
 
@@ -153,29 +151,4 @@ void show_touch_page(TouchPage page)
         return;
     page_shown = page;
     EM_ASM({ if (Module.kolvaneTouchPage) Module.kolvaneTouchPage($0); }, static_cast<int>(page));
-}
-
-// The save that waits for IndexedDB, and whether another must follow it: the file system is
-// written to the browser's store one sync at a time.
-static bool *pending_failure = nullptr;
-static std::string pending_name;
-
-extern "C" EMSCRIPTEN_KEEPALIVE void kolvane_save_stored(int ok)
-{
-    if (!ok && pending_failure) {
-        *pending_failure = true;
-        log_stream << "Unable to save " << pending_name << " in the browser's storage\n";
-    }
-    pending_failure = nullptr;
-}
-
-// The game's frames stop until the browser has stored the files: the page that says a save
-// is done, or failed, is drawn only once it is so. Syncs follow one another, never overlap.
-void make_save_last(const std::string &path, bool &failed)
-{
-    if (failed)
-        return;
-    pending_failure = &failed;
-    pending_name = path.substr(path.rfind('/') + 1);
-    EM_ASM({ Module.kolvaneStoreSaves(); });
 }

@@ -36,6 +36,8 @@ struct Font {
 void load_font_metrics(Font &font, const std::string &file_name, int space_width);
 int text_width(Font &font, std::string_view text);
 void draw_text(Font &font, std::string_view text);
+// The font's scale, the same in both directions, for the texts drawn after it.
+void set_scale(Font &font, float scale);
 bool text_hit(const Font &font, float px, float py);
 std::string int_to_text(int value);
 // Places the pen so that text is centred on centre_x at y: x = centre_x - width / 2.
