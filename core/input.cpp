@@ -424,6 +424,7 @@ static void let_go_of_lost_releases()
 // the phone's keyboard while the name entry asked for it in the frame before.
 static void show_page_for_touch()
 {
+    show_touch_choices(controls.touch.gestures, controls.touch.left_handed, controls.touch.vibration_off);
     if (screen == "game")
         show_touch_page(pause_state != 0 ? TouchPage::paused : TouchPage::play);
     else
@@ -434,6 +435,11 @@ static void show_page_for_touch()
 void ask_for_typing()
 {
     typing_asked = true;
+}
+
+bool touch_screen_present()
+{
+    return platform_touch_screen();
 }
 
 void begin_input_frame()

@@ -49,6 +49,8 @@ bool any_key_held_up_to(int last_code);
 // The name entry asks for the phone's keyboard in every frame it is shown; where there is one, the
 // page offers it from the next frame on, and what is typed there comes as key presses.
 void ask_for_typing();
+// Whether the game is played on a phone or tablet, whose touch choices the controls page offers.
+bool touch_screen_present();
 
 // Starts SDL's joystick subsystem and opens the first joystick present, logging its name. SDL
 // 1.2 has no hot-plug: a pad plugged in later is not seen. What the pad holds at that moment

@@ -33,3 +33,8 @@ bool take_platform_touch(Touch &touch);
 // the phone's keyboard for a name. Told at the top of every frame; only a change reaches the page.
 enum class TouchPage { none, play, paused, name };
 void show_touch_page(TouchPage page);
+// Whether the game is shown on a phone or a tablet (never on the desktop).
+bool platform_touch_screen();
+// The player's touch choices, for the page that lays out and reads the touches: only a change
+// reaches it.
+void show_touch_choices(bool gestures, bool left_handed, bool vibration_off);

@@ -30,3 +30,12 @@ bool take_platform_touch(Touch &)
 void show_touch_page(TouchPage)
 {
 }
+
+bool platform_touch_screen()
+{
+    return false;
+}
+
+void show_touch_choices(bool, bool, bool)
+{
+}

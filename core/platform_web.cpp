@@ -152,3 +152,24 @@ void show_touch_page(TouchPage page)
     page_shown = page;
     EM_ASM({ if (Module.kolvaneTouchPage) Module.kolvaneTouchPage($0); }, static_cast<int>(page));
 }
+
+bool platform_touch_screen()
+{
+    return EM_ASM_INT({ return Module.kolvaneTouchScreen ? 1 : 0; }) != 0;
+}
+
+// Sent once at start-up and then at each change, as the page's words for them.
+static int choices_shown = -1;
+
+void show_touch_choices(bool gestures, bool left_handed, bool vibration_off)
+{
+    const int choices = gestures | left_handed << 1 | vibration_off << 2;
+    if (choices == choices_shown)
+        return;
+    choices_shown = choices;
+    EM_ASM({
+        if (Module.kolvaneTouchChoices)
+            Module.kolvaneTouchChoices({ scheme: $0 ? 'gestures' : 'buttons', hand: $1 ? 'left' : 'right',
+                                         vibration: $2 ? 'off' : 'on' });
+    }, gestures, left_handed, vibration_off);
+}

@@ -27,16 +27,12 @@
   var touchScreen = window.matchMedia('(pointer: coarse)').matches ||
     (navigator.maxTouchPoints > 0 && window.matchMedia('(hover: none)').matches);
 
-  // The player's choices for touch play, kept in the browser beside the saves: the scheme
-  // ("buttons" or "gestures"), the hand that moves the block ("right" or "left") and vibration.
+  Module.kolvaneTouchScreen = touchScreen;
+
+  // The player's choices for touch play, as the game's controls page keeps them with the controls:
+  // the scheme ("buttons" or "gestures"), the hand that moves the block ("right" or "left") and
+  // vibration ("on" or "off").
   var choices = { scheme: 'buttons', hand: 'right', vibration: 'on' };
-  try {
-    var kept = JSON.parse(localStorage.getItem('kolvane-touch') || '{}');
-    Object.keys(choices).forEach(function (name) { if (typeof kept[name] === 'string') choices[name] = kept[name]; });
-  } catch (error) { /* a browser without storage keeps the defaults */ }
-  function keepChoices() {
-    try { localStorage.setItem('kolvane-touch', JSON.stringify(choices)); } catch (error) { /* not kept */ }
-  }
 
   function give(kind, x, y, value) {
     if (typeof Module !== 'undefined' && Module.calledRun && Module._kolvane_touch) Module._kolvane_touch(kind, x, y, value);
@@ -378,13 +374,11 @@
     keepScreenOn(wanted === touchPage.play);
   };
 
-  // The page's choices for touch play, for the game's controls page and the tests.
-  Module.kolvaneTouchChoices = function (changes) {
-    Object.keys(changes || {}).forEach(function (name) { if (name in choices) choices[name] = String(changes[name]); });
-    keepChoices();
+  // The game gives its touch choices at start-up and at each change.
+  Module.kolvaneTouchChoices = function (chosen) {
+    Object.keys(chosen).forEach(function (name) { if (name in choices) choices[name] = String(chosen[name]); });
     layOut();
     showControls();
-    return choices;
   };
 
   // --- installed and offline ------------------------------------------------------------------

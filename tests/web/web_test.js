@@ -494,7 +494,7 @@ const checks = {
 
 // The menu's items and the pages' rows, by the middle of their text in the picture's pixels.
 const at = { newGame: [400, 58], options: [400, 178], highScore: [400, 238], credits: [400, 298],
-             effects: [518, 298], back: [400, 388], controls: [400, 28] };
+             effects: [518, 298], back: [400, 388], controls: [400, 28], touchScheme: [190, 424] };
 const controlsShown = (page) => page.locator('[data-action]').evaluateAll((buttons) =>
   buttons.map((button) => getComputedStyle(button).display !== 'none'));
 
@@ -590,8 +590,9 @@ Object.assign(checks, {
 
   // Turned, in a game: the controls beside the picture, never over it; two fingers at once
   // (left held, a turn tapped meanwhile) press and release each its own control; then the
-  // gesture scheme: a swipe sideways moves a column per column of travel and never drops when it
-  // turns down, a swipe down drops, a tap turns; the scheme chosen is kept.
+  // gesture scheme, chosen on the controls page: a swipe sideways moves a column per column of
+  // travel and never drops when it turns down, a swipe down drops, a tap turns; the scheme is kept
+  // with the controls.
   async touch_fingers(context, address, browser) {
     const { context: phoneContext, page } = await openPhone(browser, address, phone.landscape);
     await tapPicture(page, ...at.newGame);
@@ -620,10 +621,22 @@ Object.assign(checks, {
     expect(`the game is given left pressed, the turn pressed and released, left released (${JSON.stringify(given)})`,
            JSON.stringify(given) === JSON.stringify([[3, 0], [3, 3], [4, 3], [4, 0]]));
 
-    await page.evaluate(() => Module.kolvaneTouchChoices({ scheme: 'gestures' }));
+    // Gestures chosen on the controls page, kept with the controls.
+    await tapControl(page, 'menu');
+    await tapPicture(page, ...at.options);
+    await tapPicture(page, ...at.controls);
+    await tapPicture(page, ...at.touchScheme);
+    await pause(300);
+    const controls = await storedFile(page, 'controls.dat');
+    expect(`the controls page switches to gestures and keeps them (${JSON.stringify(controls)})`,
+           controls !== null && controls.endsWith('\ntouch gestures right on\n'));
+    await tapPicture(page, ...at.back);
+    await tapPicture(page, ...at.back);
+    await tapPicture(page, ...at.newGame);
     const shown = await controlsShown(page);
     expect(`with gestures only pause and back to the menu show (${shown})`,
            shown.join() === 'false,false,false,false,false,true,true');
+    await givenTouches(page);
     const column = box.width * 32 / 800;
     const middle = [box.x + box.width / 2, box.y + box.height / 2];
     const swipe = async (dx, dy, steps = 8) => {
@@ -651,8 +664,9 @@ Object.assign(checks, {
            JSON.stringify(gestures) === JSON.stringify(wanted));
     await page.reload();
     await waitForGame(page);
-    const kept = await page.evaluate(() => Module.kolvaneTouchChoices({}));
-    expect(`the scheme chosen is kept (${JSON.stringify(kept)})`, kept.scheme === 'gestures');
+    await tapPicture(page, ...at.newGame);
+    expect('after a reload the game is played by gestures still',
+           (await controlsShown(page)).join() === 'false,false,false,false,false,true,true');
     await phoneContext.close();
   },
 
