@@ -187,23 +187,20 @@ async function main() {
     // A first visit every time: the site's worker would answer the later loads from its cache.
     const context = await browser.newContext({ serviceWorkers: 'block' });
     await context.addInitScript(instrument);
-    const gameLoads = [];
-    const floorLoads = [];
-    for (let i = 0; i < loads; ++i) {
-      gameLoads.push(await firstDrawMs(context, site));
-      floorLoads.push(await firstDrawMs(context, floor));
-    }
-    const [gameLoad, floorLoad] = [median(gameLoads), median(floorLoads)];
+    // The medians of loads measures of the game's site and of the floor page, taken in turn.
+    const medians = async (measure) => {
+      const times = [[], []];
+      for (let i = 0; i < loads; ++i) {
+        times[0].push(await measure(site));
+        times[1].push(await measure(floor));
+      }
+      return times.map(median);
+    };
+    const [gameLoad, floorLoad] = await medians((address) => firstDrawMs(context, address));
     console.log(`browser load to first frame: game ${gameLoad.toFixed(0)} ms, floor page ${floorLoad.toFixed(0)} ms,` +
                 ` ratio ${(gameLoad / floorLoad).toFixed(2)} (median of ${loads}; target at most 1.5)`);
 
-    const secondGame = [];
-    const secondFloor = [];
-    for (let i = 0; i < loads; ++i) {
-      secondGame.push(await secondVisitMs(browser, site));
-      secondFloor.push(await secondVisitMs(browser, floor));
-    }
-    const [gameAgain, floorAgain] = [median(secondGame), median(secondFloor)];
+    const [gameAgain, floorAgain] = await medians((address) => secondVisitMs(browser, address));
     console.log(`browser second visit to first frame: game ${gameAgain.toFixed(0)} ms (from its cache),` +
                 ` floor page ${floorAgain.toFixed(0)} ms, ratio ${(gameAgain / floorAgain).toFixed(2)}` +
                 ` (median of ${loads}; target at most 1.2), ${(gameAgain / gameLoad).toFixed(2)} x the first visit` +

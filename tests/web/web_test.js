@@ -132,8 +132,9 @@ async function storeFile(page, name, text) {
 // A phone held upright and turned: Playwright's touch and mobile emulation at 412 x 915 CSS
 // pixels, one device pixel each.
 const phone = { portrait: { width: 412, height: 915 }, landscape: { width: 915, height: 412 } };
-async function openPhone(browser, address, size = phone.portrait, extra = {}) {
-  const context = await browser.newContext({ viewport: size, hasTouch: true, isMobile: true, deviceScaleFactor: 1, ...extra });
+async function openPhone(browser, address, size = phone.portrait, init = null) {
+  const context = await browser.newContext({ viewport: size, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  if (init) await context.addInitScript(init);
   const page = await openPage(context, address, waitForGame, size);
   return { context, page };
 }
@@ -681,13 +682,15 @@ Object.assign(checks, {
     await waitForGame(page);
     await tapPicture(page, ...at.newGame);
     const field = page.locator('#name');
+    const drop = page.locator('[data-action="drop"]');
     let drops = 0;
-    while (drops < 40 && !(await field.isVisible())) {
-      await tapControl(page, 'drop');
+    while (drops < 40 && await drop.isVisible()) {
+      await tapControl(page, 'drop').catch(() => {});  // the game may end, and the control go, meanwhile
       await pause(200);
       drops += 1;
     }
-    expect(`the game ended after ${drops} drops and the name's field shows`, drops < 40 && await field.isVisible());
+    expect(`the game ended after ${drops} drops and the name's field shows`,
+           drops < 40 && await waitUntil(() => field.isVisible(), 5000));
     await field.tap();
     expect('a tap on the field gives it the focus (the phone opens its keyboard)',
            await page.evaluate(() => document.activeElement && document.activeElement.id === 'name'));
@@ -753,11 +756,18 @@ Object.assign(checks, {
 
   // Upright, every page by taps alone: the options (a switch turned, saved on "back"), the
   // controls page and back, the high scores and the credits left by a tap, a game started by a
-  // tap and left by its on-screen "back to the menu". The picture is as wide as the phone with
-  // the controls below it, shown only in the game; double taps and a pinch neither zoom nor
-  // scroll the page.
+  // tap, paused and resumed, and left by its on-screen "back to the menu". The picture is as wide
+  // as the phone with the controls below it, shown only in the game; the screen is kept on only
+  // while the game runs (a stand-in Screen Wake Lock notes what is asked of it); double taps and a
+  // pinch neither zoom nor scroll the page.
   async touch_pages(context, address, browser) {
-    const { page } = await openPhone(browser, address);
+    const { page } = await openPhone(browser, address, phone.portrait, () => {
+      window.wakeLocks = [];
+      const lock = () => ({ release: () => { window.wakeLocks.push('release'); return Promise.resolve(); },
+                            addEventListener: () => {} });
+      Object.defineProperty(navigator, 'wakeLock', { value: {
+        request: (type) => { window.wakeLocks.push(type); return Promise.resolve(lock()); } } });
+    });
     const box = await page.locator('canvas').boundingBox();
     expect(`upright, the picture is the phone's width at its top (${JSON.stringify(box)})`,
            Math.abs(box.width - 412) <= 1 && Math.abs(box.height - 309) <= 1 && box.y <= 1);
@@ -819,9 +829,16 @@ Object.assign(checks, {
                                             document.documentElement.scrollHeight <= innerHeight]);
     expect(`after double taps and pinches the page is neither zoomed nor scrolled (${view})`,
            view[0] === 1 && view[1] === 0 && view[2] === 0 && view[3] === 0 && view[4]);
+    await tapControl(page, 'pause');
+    expect('the pause control pauses the game', await clockStopped(page, 'touch-paused'));
+    await tapControl(page, 'pause');
+    expect('a control ends the pause', await clockRuns(page, 'touch-resumed'));
     await tapControl(page, 'menu');
     await pause(400);
     expect('"back to the menu" leaves the game', await onMenu('touch-left-game'));
+    const locks = await page.evaluate(() => window.wakeLocks.join());
+    expect(`the screen is kept on while the game runs, not paused nor on the menu (${locks})`,
+           locks === 'screen,release,screen,release');
     expect('the controls go with the game', (await controlsShown(page)).every((shown) => !shown));
   },
 });
