@@ -254,6 +254,38 @@
     steering = null;
   }
 
+  // A finger put beside the buttons, off the picture, presses the nearest shown button within
+  // half a button's width of it, and stays with it until lifted: a thumb that misses by a little
+  // still plays.
+  var nearFingers = new Map();
+  function nearestButton(touch) {
+    var best = null;
+    var bestDistance = Infinity;
+    buttons.forEach(function (button) {
+      if (button.style.display !== 'block') return;
+      var box = button.getBoundingClientRect();
+      var dx = Math.max(box.left - touch.clientX, 0, touch.clientX - box.right);
+      var dy = Math.max(box.top - touch.clientY, 0, touch.clientY - box.bottom);
+      var distance = Math.sqrt(dx * dx + dy * dy);
+      if (distance <= box.width / 2 && distance < bestDistance) {
+        best = button;
+        bestDistance = distance;
+      }
+    });
+    return best;
+  }
+  function takeNearTouch(type, touch) {
+    if (type === 'touchstart') {
+      var button = nearestButton(touch);
+      if (!button) return;
+      nearFingers.set(touch.identifier, button);
+      press(button, touch.identifier);
+    } else if (type !== 'touchmove' && nearFingers.has(touch.identifier)) {
+      release(nearFingers.get(touch.identifier), touch.identifier);
+      nearFingers.delete(touch.identifier);
+    }
+  }
+
   function onPicture(touch) {
     return touch.target === canvas || stage.contains(touch.target);
   }
@@ -268,7 +300,10 @@
     var inGame = shown === touchPage.play || shown === touchPage.paused;
     touches.forEach(function (touch) {
       if (inGame) {
-        if (choices.scheme !== 'gestures') return;
+        if (choices.scheme !== 'gestures') {
+          if (touch.target !== canvas) takeNearTouch(event.type, touch);
+          return;
+        }
         if (event.type === 'touchstart' && !steering) beginGesture(touch);
         else if (steering && touch.identifier === steering.id) {
           if (event.type === 'touchmove') moveGesture(touch);

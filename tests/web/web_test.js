@@ -618,9 +618,20 @@ Object.assign(checks, {
     await touch({});
     expect(`two fingers hold two controls (${both}), and lifting one keeps the other (${one})`,
            both.join() === 'left,turn-cw' && one.join() === 'left');
+    // A thumb just below "turn counter-clockwise", off the picture, presses it; one far from
+    // every control, none.
+    const ccw = await page.locator('[data-action="turn-ccw"]').boundingBox();
+    await touch({ 3: [ccw.x + ccw.width / 2, ccw.y + ccw.height + ccw.width / 3] });
+    const near = await pressedControls(page);
+    await touch({});
+    await touch({ 4: [ccw.x + ccw.width / 2, 405] });
+    const far = await pressedControls(page);
+    await touch({});
+    expect(`a finger near a control presses it (${near}), one far from all presses none (${far})`,
+           near.join() === 'turn-ccw' && far.length === 0);
     const given = await givenControls(page);
-    expect(`the game is given left pressed, the turn pressed and released, left released (${JSON.stringify(given)})`,
-           JSON.stringify(given) === JSON.stringify([[3, 0], [3, 3], [4, 3], [4, 0]]));
+    expect(`the game is given left pressed, the turn pressed and released, left released, the near turn pressed and released (${JSON.stringify(given)})`,
+           JSON.stringify(given) === JSON.stringify([[3, 0], [3, 3], [4, 3], [4, 0], [3, 2], [4, 2]]));
 
     // Gestures chosen on the controls page, kept with the controls.
     await tapControl(page, 'menu');
