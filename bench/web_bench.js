@@ -1,6 +1,7 @@
 // The browser build's figures, beside the floor page in the same browser run: load to the first
-// frame drawn, the main thread's time per animation frame of the moving menu and of play, and
-// the site's size as a web server sends it (gzip). The floor page is the site's page and canvas
+// frame drawn, on a first visit and on a second one (the site from its service worker's cache),
+// the main thread's time per animation frame of the moving menu and of play, a touch's latency
+// against a key's, and the site's size as a web server sends it (gzip). The floor page is the site's page and canvas
 // with the floors' scene as its program (one blended full-window picture a frame, drawn through
 // the same SDL and GL emulation): the least a page of this build can cost.
 // Usage: node web_bench.js SITE_DIR FLOOR_DIR (NODE_PATH naming playwright-core's folder;
@@ -59,6 +60,89 @@ async function firstDrawMs(context, address) {
   return ms;
 }
 
+// A second visit in a browser of its own: the first one's page closed once the site's worker (if
+// it has one) has kept every file, then the page opened again.
+async function secondVisitMs(browser, address) {
+  const context = await browser.newContext();
+  await context.addInitScript(instrument);
+  const first = await context.newPage();
+  await first.goto(address);
+  await first.waitForFunction(() => window.benchFirstDraw > 0, null, { timeout: 60000 });
+  await first.evaluate(() => (navigator.serviceWorker && navigator.serviceWorker.getRegistration()
+    .then((registration) => registration && navigator.serviceWorker.ready)));
+  await first.close();
+  const ms = await firstDrawMs(context, address);
+  await context.close();
+  return ms;
+}
+
+// From a press to the end of the first animation frame whose picture shows its effect, on the
+// menu: "new game" lit, from a page where no item is. A key (Down gives the first item the focus)
+// and a finger put on the item (the pointer there) alternate; each is timed from its event's own
+// time stamp. The picture is read after the game's drawing in each animation frame.
+async function pressLatencies(browser, address, samples) {
+  const context = await browser.newContext({ hasTouch: true });
+  await context.addInitScript(() => {
+    window.benchPress = null;
+    window.benchLatencies = [];
+    const lit = () => {
+      const gl = document.getElementById('canvas').getContext('webgl') || document.getElementById('canvas').getContext('webgl2');
+      const pixels = new Uint8Array(160 * 30 * 4);
+      gl.readPixels(320, 530, 160, 30, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      for (let i = 0; i < pixels.length; i += 4)
+        if (pixels[i] > 150 && pixels[i + 1] > 150 && pixels[i + 2] < 90) return true;
+      return false;
+    };
+    for (const type of ['keydown', 'touchstart'])
+      window.addEventListener(type, (event) => {
+      if (window.benchPress !== null) return;
+      window.benchPress = event.timeStamp;
+      window.benchHandled = performance.now();
+    }, true);
+    const frames = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => frames((time) => {
+      callback(time);
+      if (window.benchPress !== null && lit()) {
+        window.benchLatencies.push([performance.now() - window.benchPress, performance.now() - window.benchHandled]);
+        window.benchPress = null;
+      }
+    });
+  });
+  const page = await context.newPage();
+  await page.setViewportSize({ width: 800, height: 622 });
+  await page.goto(address);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
+  await pause(1500);
+  const session = await context.newCDPSession(page);
+  // A place of the picture on the page, which lays the picture out for a touch screen.
+  const box = await page.locator('canvas').boundingBox();
+  const at = (x, y) => [box.x + x * box.width / 800, box.y + y * box.height / 600];
+  const finger = async ([x, y]) => {
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await pause(150);
+    await session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  };
+  const unlit = async () => {
+    await page.mouse.move(...at(700, 560));
+    await pause(300);
+    await page.evaluate(() => { window.benchPress = null; });
+  };
+  const latencies = { key: [], touch: [] };
+  for (let i = 0; i < samples; ++i) {
+    for (const by of ['key', 'touch']) {
+      await unlit();
+      if (by === 'key') await page.keyboard.press('ArrowDown', { delay: 60 });
+      else await finger(at(400, 58));
+      await pause(300);
+      const measured = await page.evaluate(() => window.benchLatencies.splice(0));
+      if (measured.length === 1) latencies[by].push(measured[0]);
+      if (by === 'touch') await finger(at(700, 560));
+    }
+  }
+  await context.close();
+  return latencies;
+}
+
 // The main thread's busy time per animation frame over measuredMs.
 async function frameCostMs(page) {
   const session = await page.context().newCDPSession(page);
@@ -100,17 +184,35 @@ async function main() {
   const [floorServer, floor] = await listen(floorDir);
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
   try {
-    const context = await browser.newContext();
+    // A first visit every time: the site's worker would answer the later loads from its cache.
+    const context = await browser.newContext({ serviceWorkers: 'block' });
     await context.addInitScript(instrument);
-    const gameLoads = [];
-    const floorLoads = [];
-    for (let i = 0; i < loads; ++i) {
-      gameLoads.push(await firstDrawMs(context, site));
-      floorLoads.push(await firstDrawMs(context, floor));
-    }
-    const [gameLoad, floorLoad] = [median(gameLoads), median(floorLoads)];
+    // The medians of loads measures of the game's site and of the floor page, taken in turn.
+    const medians = async (measure) => {
+      const times = [[], []];
+      for (let i = 0; i < loads; ++i) {
+        times[0].push(await measure(site));
+        times[1].push(await measure(floor));
+      }
+      return times.map(median);
+    };
+    const [gameLoad, floorLoad] = await medians((address) => firstDrawMs(context, address));
     console.log(`browser load to first frame: game ${gameLoad.toFixed(0)} ms, floor page ${floorLoad.toFixed(0)} ms,` +
                 ` ratio ${(gameLoad / floorLoad).toFixed(2)} (median of ${loads}; target at most 1.5)`);
+
+    const [gameAgain, floorAgain] = await medians((address) => secondVisitMs(browser, address));
+    console.log(`browser second visit to first frame: game ${gameAgain.toFixed(0)} ms (from its cache),` +
+                ` floor page ${floorAgain.toFixed(0)} ms, ratio ${(gameAgain / floorAgain).toFixed(2)}` +
+                ` (median of ${loads}; target at most 1.2), ${(gameAgain / gameLoad).toFixed(2)} x the first visit` +
+                ' (target below 1)');
+
+    const latencies = await pressLatencies(browser, site, 20);
+    const part = (by, which) => median(latencies[by].map((both) => both[which]));
+    const [keyMs, touchMs] = [part('key', 0), part('touch', 0)];
+    console.log(`browser touch latency: touch ${touchMs.toFixed(1)} ms, key ${keyMs.toFixed(1)} ms to the first frame` +
+                ` showing it, ${(touchMs - keyMs).toFixed(1)} ms more (median of ${latencies.touch.length} and` +
+                ` ${latencies.key.length}; target at most 16 ms more); from the page's handler touch` +
+                ` ${part('touch', 1).toFixed(1)} ms, key ${part('key', 1).toFixed(1)} ms`);
 
     const floorPageOpen = await openPage(context, floor);
     await floorPageOpen.evaluate(() => { window.benchMovePointer = true; });

@@ -26,7 +26,8 @@ static const Action default_pad_actions[pad_inputs] = {action_left,      action_
 Controls default_controls()
 {
     return Controls{{SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_SPACE, SDLK_p, SDLK_ESCAPE},
-                    {pad_left, pad_right, pad_up, pad_down, pad_a, pad_start, pad_back}};
+                    {pad_left, pad_right, pad_up, pad_down, pad_a, pad_start, pad_back},
+                    {false, false, false}};
 }
 
 SDLKey action_key(Action action)
@@ -77,12 +78,43 @@ const char *pad_input_word(PadInput input)
     return pad_words[input];
 }
 
+// The touch line's words, each choice's default first.
+static const char *const scheme_words[2] = {"buttons", "gestures"};
+static const char *const hand_words[2] = {"right", "left"};
+static const char *const vibration_words[2] = {"on", "off"};
+
 std::string controls_text(const Controls &bound)
 {
     std::ostringstream text;
     for (int action = 0; action < action_count; ++action)
         text << action_words[action] << ' ' << bound.keys[action] << ' ' << pad_words[bound.pads[action]] << '\n';
+    const TouchChoices &touch = bound.touch;
+    if (touch.gestures || touch.left_handed || touch.vibration_off)
+        text << "touch " << scheme_words[touch.gestures] << ' ' << hand_words[touch.left_handed] << ' '
+             << vibration_words[touch.vibration_off] << '\n';
     return text.str();
+}
+
+// One of a choice's two words: false for the first, true for the second.
+static bool read_choice(std::istream &in, const char *const (&words)[2], bool &choice)
+{
+    std::string word;
+    if (!(in >> word) || (word != words[0] && word != words[1]))
+        return false;
+    choice = word == words[1];
+    return true;
+}
+
+// The touch line, when there is one, ends the file.
+static bool read_touch_line(std::istream &in, TouchChoices &touch)
+{
+    std::string word;
+    if (!(in >> word))
+        return true;
+    std::string extra;
+    return word == "touch" && read_choice(in, scheme_words, touch.gestures)
+           && read_choice(in, hand_words, touch.left_handed) && read_choice(in, vibration_words, touch.vibration_off)
+           && !(in >> extra);
 }
 
 static bool read_pad_word(std::istream &in, PadInput &input)
@@ -125,8 +157,7 @@ std::optional<Controls> parse_controls(const std::string &text)
     for (int action = 0; action < action_count; ++action)
         if (!read_line(in, action, bound))
             return std::nullopt;
-    std::string extra;
-    if (in >> extra || !all_different(bound) || bound.pads[action_menu] != pad_back)
+    if (!read_touch_line(in, bound.touch) || !all_different(bound) || bound.pads[action_menu] != pad_back)
         return std::nullopt;
     return bound;
 }

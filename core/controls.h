@@ -1,4 +1,4 @@
-// The play screen's actions, the key and pad input each is bound to, and the file that keeps them.
+// The play screen's actions, the key and pad input each is bound to, the touch screen's choices, and the file that keeps them.
 #pragma once
 
 #include <SDL.h>
@@ -9,11 +9,21 @@
 #include "core/action.h"
 #include "core/pad_input.h"
 
-// Each action's keyboard key and pad input. No two actions share a key or a pad input, and
-// "back to the menu" always has the pad's Back, so a pad player can always leave a game.
+// How a touch screen plays: the on-screen buttons or gestures on the picture, which hand the
+// buttons that move the block are under, and whether a pressed button vibrates.
+struct TouchChoices {
+    bool gestures;
+    bool left_handed;
+    bool vibration_off;
+};
+
+// Each action's keyboard key and pad input, and the touch screen's choices. No two actions share
+// a key or a pad input, and "back to the menu" always has the pad's Back, so a pad player can
+// always leave a game.
 struct Controls {
     SDLKey keys[action_count];
     PadInput pads[action_count];
+    TouchChoices touch;
 };
 
 // The player's controls: the defaults until load_controls reads "controls.dat" at start-up,
@@ -25,7 +35,7 @@ extern std::string controls_path;
 extern bool controls_save_failed;
 
 // The game's own keys: the arrows, the space bar, p, Escape; on the pad the directions, A,
-// Start and Back.
+// Start and Back; on a touch screen the buttons, moved by the right hand, vibrating.
 Controls default_controls();
 
 // The key bound to an action.
@@ -46,11 +56,14 @@ Action bind_key(Controls &bound, Action action, SDLKey key);
 Action bind_pad(Controls &bound, Action action, PadInput input);
 
 // The file's text: one line per action, in the order of Action, with the action's word, its
-// key's SDL code and its pad input's word, as in "drop 32 a".
+// key's SDL code and its pad input's word, as in "drop 32 a"; then, only when the touch choices
+// are not the defaults, the line "touch SCHEME HAND VIBRATION" ("touch gestures left on"), so
+// that a file of the keys and pad alone is written as before.
 std::string controls_text(const Controls &bound);
 // Controls from such a text, or nothing when it is anything else: a line missing, out of
 // order or extra, an unknown word, a key that cannot be bound, a key or pad input twice, or
-// "back to the menu" without the pad's Back.
+// "back to the menu" without the pad's Back. Without the touch line the touch choices are the
+// defaults.
 std::optional<Controls> parse_controls(const std::string &text);
 // The pad input's word in the file and its name on the controls page.
 const char *pad_input_word(PadInput input);

@@ -1,4 +1,4 @@
-// The keyboard and the gamepad as the screens see them: one queue of events, the held keys, and which page owns a held key.
+// The keyboard, the gamepad and the touch screen as the screens see them: one queue of events, the held keys, and which page owns a held key.
 #include "core/input.h"
 
 #include <algorithm>
@@ -12,13 +12,19 @@
 #include "core/state.h"
 #include "core/view.h"
 
-// Every key code, then the pad's inputs.
-constexpr int input_count = SDLK_LAST + pad_inputs;
+// Every key code, then the pad's inputs, then the on-screen controls (one for each action).
+constexpr int first_control = SDLK_LAST + pad_inputs;
+constexpr int input_count = first_control + action_count;
 constexpr int no_input = -1;
 
 static int input_of_pad(int pad_input)
 {
     return SDLK_LAST + pad_input;
+}
+
+static int input_of_control(int action)
+{
+    return first_control + action;
 }
 
 // An event for the screens and the key or pad input it presses or releases (no_input for
@@ -48,6 +54,8 @@ static bool page_known = false;
 static std::string known_screen;
 static std::string known_subscreen;
 static PadInput last_taken_pad = pad_none;
+// Whether the name entry asked for the phone's keyboard in the frame before; see ask_for_typing.
+static bool typing_asked = false;
 
 // The pad as its events left it: each direction source -1, 0 or 1 (x: left, right; y: up,
 // down), the buttons as bits, and its layout. Changed by the joystick events, set_pad_layout
@@ -70,6 +78,13 @@ static const SDLKey menu_keys[pad_inputs] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDL
 static SDLKey key_of_pad(int pad_input)
 {
     return screen == "game" ? action_key(pad_action(static_cast<PadInput>(pad_input))) : menu_keys[pad_input];
+}
+
+// An on-screen control stands for the key of its action, as the player's controls bind it; it is
+// shown only on the play screen, and anywhere else it stands for no key.
+static SDLKey key_of_control(int action)
+{
+    return screen == "game" ? action_key(static_cast<Action>(action)) : SDLK_UNKNOWN;
 }
 
 // The play screen's drop mode is part of its page: a key held through a drop stays held. Compared
@@ -267,6 +282,19 @@ static void let_go_of_keys()
         inputs.down[key] = false;
 }
 
+// An on-screen control is pressed only where it is shown, in a game; a release of a control that
+// was neither down nor owned (pressed on another screen) is dropped with its press.
+static void take_control(int action, bool down, const SDL_Event &event)
+{
+    if (action < 0 || action >= action_count)
+        return;
+    const int input = input_of_control(action);
+    if (down && screen == "game" && !inputs.down[input])
+        press_input(input, event);
+    else if (!down && (inputs.down[input] || inputs.owned[input]))
+        release_input(input, event);
+}
+
 // SDL 1.2 gives the pointer's place as 16-bit numbers, the browser's SDL as 32-bit ones.
 template <typename Coordinate>
 static void map_pointer(Coordinate &x, Coordinate &y)
@@ -276,6 +304,55 @@ static void map_pointer(Coordinate &x, Coordinate &y)
     window_to_picture(px, py);
     x = static_cast<Coordinate>(px < 0 ? 0 : px > 65535 ? 65535 : px);
     y = static_cast<Coordinate>(py < 0 ? 0 : py > 65535 ? 65535 : py);
+}
+
+static void queue_pointer_event(decltype(SDL_Event::type) type, int x, int y)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+        map_pointer(event.motion.x, event.motion.y);
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        map_pointer(event.button.x, event.button.y);
+    }
+    queue.push_back({event, no_input});
+}
+
+// A finger on the picture is the pointer: put down or moved, it moves the pointer there (an item
+// lights); a tap is the pointer moved there and the left button clicked, so that the pages, which
+// take one event a frame, light the item and then act on it. A character typed on the phone's
+// keyboard is its key pressed and released.
+static void take_touch(const Touch &touch)
+{
+    SDL_Event event{};
+    switch (touch.kind) {
+    case TouchKind::point_down:
+    case TouchKind::point_move:
+        queue_pointer_event(SDL_MOUSEMOTION, touch.x, touch.y);
+        break;
+    case TouchKind::tap:
+        queue_pointer_event(SDL_MOUSEMOTION, touch.x, touch.y);
+        queue_pointer_event(SDL_MOUSEBUTTONDOWN, touch.x, touch.y);
+        queue_pointer_event(SDL_MOUSEBUTTONUP, touch.x, touch.y);
+        break;
+    case TouchKind::control_down:
+    case TouchKind::control_up:
+        take_control(touch.value, touch.kind == TouchKind::control_down, event);
+        break;
+    case TouchKind::typed:
+        if (touch.value > SDLK_UNKNOWN && touch.value < SDLK_LAST && !inputs.owned[touch.value]) {
+            event.key.keysym.sym = static_cast<SDLKey>(touch.value);
+            press_input(touch.value, event);
+            release_input(touch.value, event);
+        }
+        break;
+    }
 }
 
 static void take_in(SDL_Event event)
@@ -321,6 +398,9 @@ static void gather()
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
         take_in(event);
+    Touch touch;
+    while (take_platform_touch(touch))
+        take_touch(touch);
 }
 
 // A new window starts SDL's keyboard afresh: a release that came meanwhile is lost, and SDL
@@ -340,8 +420,31 @@ static void let_go_of_lost_releases()
     }
 }
 
+// The page around the picture offers the on-screen controls in a game (played or watched), and
+// the phone's keyboard while the name entry asked for it in the frame before.
+static void show_page_for_touch()
+{
+    show_touch_choices(controls.touch.gestures, controls.touch.left_handed, controls.touch.vibration_off);
+    if (screen == "game")
+        show_touch_page(pause_state != 0 ? TouchPage::paused : TouchPage::play);
+    else
+        show_touch_page(typing_asked ? TouchPage::name : TouchPage::none);
+    typing_asked = false;
+}
+
+void ask_for_typing()
+{
+    typing_asked = true;
+}
+
+bool touch_screen_present()
+{
+    return platform_touch_screen();
+}
+
 void begin_input_frame()
 {
+    show_page_for_touch();
     if (poll_platform_pad())
         open_first_gamepad();
     SDL_PumpEvents();
@@ -362,8 +465,10 @@ bool take_event(SDL_Event &event)
     if (queued.input != no_input)
         inputs.seen_down[queued.input] = queued.event.type == SDL_KEYDOWN;
     if (queued.input >= SDLK_LAST) {
-        last_taken_pad = static_cast<PadInput>(queued.input - SDLK_LAST);
-        const SDLKey key = key_of_pad(last_taken_pad);
+        const bool control = queued.input >= first_control;
+        if (!control)
+            last_taken_pad = static_cast<PadInput>(queued.input - SDLK_LAST);
+        const SDLKey key = control ? key_of_control(queued.input - first_control) : key_of_pad(last_taken_pad);
         event.key = SDL_KeyboardEvent{};
         event.key.type = queued.event.type;
         event.key.state = queued.event.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -414,6 +519,9 @@ static bool key_counts(SDLKey key, bool with_taps)
     for (int pad_input = 0; pad_input < pad_inputs; ++pad_input)
         if (key_of_pad(pad_input) == key && input_counts(input_of_pad(pad_input), with_taps))
             return true;
+    for (int action = 0; action < action_count; ++action)
+        if (key_of_control(action) == key && input_counts(input_of_control(action), with_taps))
+            return true;
     return false;
 }
 
@@ -438,8 +546,8 @@ bool any_key_held_up_to(int last_code)
     for (int key = 0; key <= last_code && key < SDLK_LAST; ++key)
         if (input_counts(key, false))
             return true;
-    for (int pad_input = 0; pad_input < pad_inputs; ++pad_input)
-        if (input_counts(input_of_pad(pad_input), false))
+    for (int input = SDLK_LAST; input < input_count; ++input)
+        if (input_counts(input, false))
             return true;
     return false;
 }
@@ -508,6 +616,7 @@ void reset_input()
     queue.clear();
     page_known = false;
     last_taken_pad = pad_none;
+    typing_asked = false;
     const PadState layout = pad;
     pad = PadState{};
     set_pad_layout(layout.button_count, layout.axis_count, layout.hat_count);

@@ -1,4 +1,4 @@
-// The keyboard and the gamepad as the screens see them: one queue of events, the held keys, and which page owns a held key.
+// The keyboard, the gamepad and the touch screen as the screens see them: one queue of events, the held keys, and which page owns a held key.
 #pragma once
 
 #include <SDL.h>
@@ -14,8 +14,10 @@ void begin_input_frame();
 // Takes the first event waiting for the screens; returns false when there is none. A pad
 // input's press or release comes as a key event: in play the key of the action it stands for
 // (pad_action: with the default controls the arrows, A the space bar, B the down arrow, Start
-// "p", Back Escape); elsewhere the arrows, A and Start Return, B and Back Escape. A mouse
-// position comes in the picture's own pixels.
+// "p", Back Escape); elsewhere the arrows, A and Start Return, B and Back Escape. An on-screen
+// control's press or release comes as the key event of its action's key; it is pressed only in a
+// game. A tap on the picture comes as the pointer moved there and the left button pressed and
+// released there. A mouse position comes in the picture's own pixels.
 bool take_event(SDL_Event &event);
 // The window's close, if the event a screen took is one: the frame loop ends after this pass
 // (running 0). Returns whether it was. The play screen's own record carries it to the step.
@@ -43,6 +45,12 @@ void forget_taps();
 // Any key with a code up to last_code held, or any pad input held (every pad input leaves a
 // page that any key leaves).
 bool any_key_held_up_to(int last_code);
+
+// The name entry asks for the phone's keyboard in every frame it is shown; where there is one, the
+// page offers it from the next frame on, and what is typed there comes as key presses.
+void ask_for_typing();
+// Whether the game is played on a phone or tablet, whose touch choices the controls page offers.
+bool touch_screen_present();
 
 // Starts SDL's joystick subsystem and opens the first joystick present, logging its name. SDL
 // 1.2 has no hot-plug: a pad plugged in later is not seen. What the pad holds at that moment

@@ -1,4 +1,4 @@
-// The platform's edge below the screens: keys as the game knows them, the keyboard's state.
+// The platform's edge below the screens: keys as the game knows them, the keyboard's state, touches.
 #pragma once
 
 #include <SDL.h>
@@ -15,3 +15,26 @@ void take_platform_pad(SDL_Event &event);
 bool poll_platform_pad();
 // SDL's own view of the keyboard, indexed by the game's key codes up to SDLK_LAST.
 const Uint8 *platform_key_state();
+// What a touch screen did, as the page gives it to the game: a finger put on the picture, moved
+// on it or lifted from it where it was put (a tap), at a place in the window's pixels; an
+// on-screen control pressed or released (its action in the order of the controls' actions); or
+// a character typed on the phone's own keyboard (a key code: a letter, the space bar, Backspace
+// or Return).
+enum class TouchKind { point_down, point_move, tap, control_down, control_up, typed };
+struct Touch {
+    TouchKind kind;
+    int x, y;    // point_down, point_move, tap
+    int value;   // the control's action, or the typed key's code
+};
+// Takes the next touch waiting; false when there is none (always on the desktop).
+bool take_platform_touch(Touch &touch);
+// What the page around the picture should offer for the screen shown: nothing, the on-screen
+// controls of a game played or watched, the same while a game is paused, or a field that opens
+// the phone's keyboard for a name. Told at the top of every frame; only a change reaches the page.
+enum class TouchPage { none, play, paused, name };
+void show_touch_page(TouchPage page);
+// Whether the game is shown on a phone or a tablet (never on the desktop).
+bool platform_touch_screen();
+// The player's touch choices, for the page that lays out and reads the touches: only a change
+// reaches it.
+void show_touch_choices(bool gestures, bool left_handed, bool vibration_off);

@@ -20,3 +20,22 @@ const Uint8 *platform_key_state()
 {
     return SDL_GetKeyState(nullptr);
 }
+
+// The desktop has no touch screen: its mouse comes as SDL's events.
+bool take_platform_touch(Touch &)
+{
+    return false;
+}
+
+void show_touch_page(TouchPage)
+{
+}
+
+bool platform_touch_screen()
+{
+    return false;
+}
+
+void show_touch_choices(bool, bool, bool)
+{
+}

@@ -1,10 +1,11 @@
 // The browser's edge below the screens: its key codes turned into SDL 1.2's, its auto-repeat
-// dropped, the keyboard's state by SDL 1.2's codes.
+// dropped, the keyboard's state by SDL 1.2's codes, and the page's touches.
 #include "core/platform.h"
 
 #include <emscripten.h>
 
 #include <cstring>
+#include <deque>
 
 // Emscripten's SDL gives a key without a character its scan code with bit 10 set.
 constexpr int scan_code_bit = 1 << 10;
@@ -119,4 +120,56 @@ bool poll_platform_pad()
 const Uint8 *platform_key_state()
 {
     return held;
+}
+
+// The touches the page has given since the game last took them, in order. The page's script
+// (touch.js) calls kolvane_touch from its own touch handlers, which keep the touches from
+// Emscripten's SDL (one pointer at most, as mouse events).
+static std::deque<Touch> touches;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kolvane_touch(int kind, int x, int y, int value)
+{
+    if (kind < static_cast<int>(TouchKind::point_down) || kind > static_cast<int>(TouchKind::typed))
+        return;
+    touches.push_back(Touch{static_cast<TouchKind>(kind), x, y, value});
+}
+
+bool take_platform_touch(Touch &touch)
+{
+    if (touches.empty())
+        return false;
+    touch = touches.front();
+    touches.pop_front();
+    return true;
+}
+
+static TouchPage page_shown = TouchPage::none;
+
+void show_touch_page(TouchPage page)
+{
+    if (page == page_shown)
+        return;
+    page_shown = page;
+    EM_ASM({ if (Module.kolvaneTouchPage) Module.kolvaneTouchPage($0); }, static_cast<int>(page));
+}
+
+bool platform_touch_screen()
+{
+    return EM_ASM_INT({ return Module.kolvaneTouchScreen ? 1 : 0; }) != 0;
+}
+
+// Sent once at start-up and then at each change, as the page's words for them.
+static int choices_shown = -1;
+
+void show_touch_choices(bool gestures, bool left_handed, bool vibration_off)
+{
+    const int choices = gestures | left_handed << 1 | vibration_off << 2;
+    if (choices == choices_shown)
+        return;
+    choices_shown = choices;
+    EM_ASM({
+        if (Module.kolvaneTouchChoices)
+            Module.kolvaneTouchChoices({ scheme: $0 ? 'gestures' : 'buttons', hand: $1 ? 'left' : 'right',
+                                         vibration: $2 ? 'off' : 'on' });
+    }, gestures, left_handed, vibration_off);
 }

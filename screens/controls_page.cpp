@@ -150,6 +150,42 @@ static bool action_row(Action action)
     return chosen;
 }
 
+// On a touch screen, a row below "back" with the touch choices, each an item that switches it
+// and keeps the controls: the scheme, the hand that moves the block, the vibration.
+constexpr float touch_row_y = 412;
+
+static bool touch_item(const char *text, float x)
+{
+    bobcat36.sheet.x = x;
+    bobcat36.sheet.y = touch_row_y;
+    return item_at_pen(text, yellow);
+}
+
+static void touch_row()
+{
+    TouchChoices &touch = controls.touch;
+    set_scale(bobcat36, 0.6f);
+    set_colour(dim_white);
+    bool switched = false;
+    if (touch_item(touch.gestures ? "gestures" : "buttons", 150)) {
+        touch.gestures = !touch.gestures;
+        switched = true;
+    }
+    if (touch_item(touch.left_handed ? "left hand moves" : "right hand moves", 310)) {
+        touch.left_handed = !touch.left_handed;
+        switched = true;
+    }
+    if (touch_item(touch.vibration_off ? "vibration off" : "vibration on", 540)) {
+        touch.vibration_off = !touch.vibration_off;
+        switched = true;
+    }
+    set_colour(white);
+    if (switched) {
+        clicked = false;
+        keep_controls("the touch controls are kept");
+    }
+}
+
 static void leave_controls()
 {
     forget_page_state();
@@ -159,7 +195,8 @@ static void leave_controls()
 
 void controls_page()
 {
-    begin_items("controls", action_count + 2);
+    const bool touch = touch_screen_present();
+    begin_items("controls", action_count + (touch ? 5 : 2));
     draw_headings();
     for (int action = 0; action < action_count; ++action) {
         if (action_row(static_cast<Action>(action))) {
@@ -180,6 +217,8 @@ void controls_page()
     set_colour(dim_white);
     set_scale(bobcat36, 1.0f);
     const bool back = centred_item("back", 370, item_hover);
+    if (touch)
+        touch_row();
     // A click on no item ends the wait, so the mouse alone can cancel it.
     if (clicked && !back && waiting != action_count)
         cancel_wait();

@@ -134,6 +134,7 @@ static void name_entry()
     draw_centred(bobcat36, "great score!!!", 400, 100);
     draw_centred(bobcat36, "please enter your name", 400, 135);
     set_colour(yellow);
+    ask_for_typing();
     take_name_event();
     set_scale(bobcat36, 1.0f);
     draw_name();

@@ -20,7 +20,8 @@ bool same_controls(const Controls &a, const Controls &b)
     for (int i = 0; i < action_count; ++i)
         if (a.keys[i] != b.keys[i] || a.pads[i] != b.pads[i])
             return false;
-    return true;
+    return a.touch.gestures == b.touch.gestures && a.touch.left_handed == b.touch.left_handed
+           && a.touch.vibration_off == b.touch.vibration_off;
 }
 
 // The default controls with drop on x and pause on pad A (Start, which pause had, goes to drop).
@@ -48,6 +49,34 @@ TEST(ControlsFile, WritesOneLinePerActionAndReadsItBack)
     Controls read{};
     load_controls(read);
     EXPECT_TRUE(same_controls(read, remapped()));
+}
+
+// The touch choices add their line only when they are not the defaults, so a file of keys and pad
+// alone reads and writes as before.
+TEST(ControlsFile, TouchChoicesHaveALineOfTheirOwnOnlyWhenChosen)
+{
+    struct Case {
+        TouchChoices touch;
+        const char *line;
+    };
+    const Case cases[] = {
+        {{false, false, false}, ""},
+        {{true, false, false}, "touch gestures right on\n"},
+        {{false, true, true}, "touch buttons left off\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        controls_path = dir.path + "controls.dat";
+        Controls chosen = remapped();
+        chosen.touch = c.touch;
+        save_controls(chosen);
+        const std::string remapped_text = controls_text(remapped());
+        EXPECT_EQ(read_whole_file(controls_path), remapped_text + c.line);
+        Controls read = default_controls();
+        load_controls(read);
+        EXPECT_TRUE(same_controls(read, chosen));
+    }
 }
 
 // Anything but a whole file as the game writes it gives the defaults and one line in the log;
@@ -81,6 +110,10 @@ TEST(ControlsFile, DamagedFileGivesTheDefaultsAndOneLogLine)
         {"the menu without the pad's back", with("drop 32 a\npause 112 start\nmenu 27 back",
                                                   "drop 32 back\npause 112 start\nmenu 27 a")},
         {"more than 4096 bytes", std::string(default_text) + std::string(5000, ' ')},
+        {"a touch line cut short", std::string(default_text) + "touch gestures left"},
+        {"a touch line with an unknown word", std::string(default_text) + "touch swipes right on\n"},
+        {"a word after the touch line", std::string(default_text) + "touch gestures right on\nx"},
+        {"a touch line before the actions", "touch gestures right on\n" + std::string(default_text)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,15 +1,35 @@
-# cmake -DBUILT=DIR -DSITE=DIR -DPAGE=index.html -DICON=icon.png -DMEDIA=DIR -P site.cmake: writes
-# the site from the browser build and the sound pack from the game directory MEDIA. Emscripten's packager names its data package by a random id (used only
-# by a preload cache the site does not use); the site's copy of the script names it by the data's
-# checksum instead, so that two builds of the same sources give the same bytes.
+# cmake -DBUILT=DIR -DSITE=DIR -DPAGE=index.html -DICONS="a.png|b.png" -DMEDIA=DIR -DSOURCE=DIR -DVERSION=V -P site.cmake:
+# writes the site from the browser build, the sound pack from the game directory MEDIA, the icons,
+# the page's touch script, the web app's manifest and the service worker. Emscripten's packager names its data package by a
+# random id (used only by a preload cache the site does not use); the site's copy of the script
+# names it by the data's checksum instead, so that two builds of the same sources give the same bytes.
+string(REPLACE "|" ";" ICONS "${ICONS}")
 file(MAKE_DIRECTORY ${SITE})
-file(COPY ${PAGE} ${BUILT}/kolvane.wasm ${BUILT}/kolvane.data ${ICON} ${MEDIA}/msx.def ${MEDIA}/msx.pak
-  DESTINATION ${SITE})
+file(COPY ${PAGE} ${BUILT}/kolvane.wasm ${BUILT}/kolvane.data ${ICONS} ${MEDIA}/msx.def ${MEDIA}/msx.pak
+  ${SOURCE}/manifest.webmanifest ${SOURCE}/touch.js DESTINATION ${SITE})
 file(SHA256 ${BUILT}/kolvane.data data_id)
 file(READ ${BUILT}/kolvane.js script)
 string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "\"package_uuid\":\"${data_id}\"" script "${script}")
 file(WRITE ${SITE}/kolvane.js "${script}")
+set(names index.html touch.js kolvane.js kolvane.wasm kolvane.data msx.def msx.pak manifest.webmanifest)
+foreach(icon ${ICONS})
+  get_filename_component(icon_name ${icon} NAME)
+  list(APPEND names ${icon_name})
+endforeach()
 # Copies keep their files' dates; the build compares the site's with the built files'.
-get_filename_component(icon_name ${ICON} NAME)
-file(TOUCH ${SITE}/index.html ${SITE}/kolvane.wasm ${SITE}/kolvane.data ${SITE}/msx.def ${SITE}/msx.pak
-  ${SITE}/${icon_name})
+list(TRANSFORM names PREPEND ${SITE}/ OUTPUT_VARIABLE site_files)
+file(TOUCH ${site_files})
+# The worker's cache is named by the version and by every file's checksum, so that any change of
+# the site makes a new cache; the site's folder itself ("./") is its page.
+set(sums "")
+foreach(file ${site_files})
+  file(SHA256 ${file} sum)
+  string(APPEND sums "${sum}\n")
+endforeach()
+string(SHA256 contents_id "${sums}")
+string(SUBSTRING ${contents_id} 0 16 contents_id)
+set(CACHE_NAME kolvane-${VERSION}-${contents_id})
+list(TRANSFORM names PREPEND "'" OUTPUT_VARIABLE quoted)
+list(TRANSFORM quoted APPEND "'")
+string(REPLACE ";" ", " SITE_FILES "'./';${quoted}")
+configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)

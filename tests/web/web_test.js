@@ -42,9 +42,9 @@ async function openBrowser() {
 
 const consoleErrors = [];
 // The page at 800 x 622: the canvas at its own 800 x 600 above the 22-pixel line.
-async function openPage(context, address, ready = waitForGame) {
+async function openPage(context, address, ready = waitForGame, size = { width: 800, height: 622 }) {
   const page = await context.newPage();
-  await page.setViewportSize({ width: 800, height: 622 });
+  await page.setViewportSize(size);
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
   });
@@ -87,11 +87,16 @@ async function waitUntil(condition, withinMs, stepMs = 250) {
 
 // The play screen's clock (its "time" counter) runs unless the game is paused; the stars
 // behind it move either way. Whether it changes within the time given (a loaded machine runs
-// the game's frames late, so a running clock is looked at for up to 6 s).
+// the game's frames late, so a running clock is looked at for up to 6 s). Its place is the
+// picture's, wherever the page shows the picture.
 const clock = { x: 676, y: 326, width: 112, height: 38 };
 async function clockRuns(page, name, withinMs = 6000) {
-  const first = await shot(page, `${name}-1`, clock);
-  return waitUntil(async () => rms(first, await shot(page, `${name}-2`, clock)) > 0, withinMs, 500);
+  const box = await page.locator('canvas').boundingBox();
+  const scale = box.width / 800;
+  const place = { x: box.x + clock.x * scale, y: box.y + clock.y * scale, width: clock.width * scale,
+                  height: clock.height * scale };
+  const first = await shot(page, `${name}-1`, place);
+  return waitUntil(async () => rms(first, await shot(page, `${name}-2`, place)) > 0, withinMs, 500);
 }
 const clockStopped = async (page, name) => !(await clockRuns(page, name, 2000));
 
@@ -120,6 +125,80 @@ async function storeFile(page, name, text) {
     FS.writeFile(`/home/web_user/.local/share/kolvane/${name}`, text);
     FS.syncfs(false, resolve);
   }), [name, text]);
+}
+
+// --- phones ------------------------------------------------------------------------------
+
+// A phone held upright and turned: Playwright's touch and mobile emulation at 412 x 915 CSS
+// pixels, one device pixel each.
+const phone = { portrait: { width: 412, height: 915 }, landscape: { width: 915, height: 412 } };
+async function openPhone(browser, address, size = phone.portrait, init = null) {
+  const context = await browser.newContext({ viewport: size, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  if (init) await context.addInitScript(init);
+  const page = await openPage(context, address, waitForGame, size);
+  return { context, page };
+}
+
+// A place of the picture (its own 800 x 600 pixels) on the page.
+async function pictureAt(page, x, y) {
+  const box = await page.locator('canvas').boundingBox();
+  return [box.x + x * box.width / 800, box.y + y * box.height / 600];
+}
+
+// A tap of one finger at a place of the picture, then time for the page that takes one event a
+// frame to light the item and act.
+async function tapPicture(page, x, y) {
+  await page.touchscreen.tap(...(await pictureAt(page, x, y)));
+  await pause(400);
+}
+
+// A finger on an on-screen control (by its action word) for 100 ms, as a player's tap: a page
+// that looks at a held control sees it held for a few frames.
+async function tapControl(page, action) {
+  const touch = await fingers(page);
+  await touch({ 1: await centreOf(page, `[data-action="${action}"]`) });
+  await pause(100);
+  await touch({});
+  await pause(150);
+}
+
+// What the page gave the game's input layer, recorded from now: [kind, x, y, value] each
+// (kinds: 0 finger down, 1 moved, 2 tap, 3 control pressed, 4 released, 5 typed).
+async function recordTouches(page) {
+  await page.evaluate(() => {
+    window.givenTouches = [];
+    const give = Module._kolvane_touch;
+    Module._kolvane_touch = (...touch) => { window.givenTouches.push(touch); return give(...touch); };
+  });
+}
+const givenTouches = (page) => page.evaluate(() => window.givenTouches.splice(0));
+
+// Fingers through the browser's own touch input (CDP), as a phone's screen gives them: each
+// step names the fingers on the screen after it, as { id: [x, y] } (a finger left out is lifted,
+// all of them with {}, or taken away by the browser with cancel).
+async function fingers(page) {
+  const session = await page.context().newCDPSession(page);
+  let down = {};
+  return async (now, cancel = false) => {
+    const points = (set) => Object.entries(set).map(([id, [x, y]]) => ({ x, y, id: Number(id) }));
+    const lifted = Object.fromEntries(Object.entries(down).filter(([id]) => !(id in now)));
+    const added = Object.keys(now).some((id) => !(id in down));
+    // Chromium ends the points that a touchEnd names, and only those while others stay down.
+    if (Object.keys(now).length === 0) {
+      await session.send('Input.dispatchTouchEvent', { type: cancel ? 'touchCancel' : 'touchEnd', touchPoints: [] });
+    } else {
+      if (Object.keys(lifted).length > 0)
+        await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(lifted) });
+      await session.send('Input.dispatchTouchEvent', { type: added ? 'touchStart' : 'touchMove', touchPoints: points(now) });
+    }
+    down = now;
+    await pause(40);
+  };
+}
+
+async function centreOf(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
 // --- pictures ----------------------------------------------------------------------------
@@ -578,6 +657,421 @@ async function startWorldServer() {
   return { process: child, port };
 }
 
+
+// The menu's items and the pages' rows, by the middle of their text in the picture's pixels.
+const at = { newGame: [400, 58], options: [400, 178], highScore: [400, 238], credits: [400, 298],
+             effects: [518, 298], back: [400, 388], controls: [400, 28], touchScheme: [190, 424] };
+const controlsShown = (page) => page.locator('[data-action]').evaluateAll((buttons) =>
+  buttons.map((button) => getComputedStyle(button).display !== 'none'));
+
+const pressedControls = (page) => page.locator('[data-action].pressed').evaluateAll((all) => all.map((b) => b.dataset.action));
+// What the page gave the game, as [kind, value] (kinds as recordTouches says).
+const givenControls = async (page) => (await givenTouches(page)).map(([kind, , , value]) => [kind, value]);
+const stepsOf = (...actions) => actions.flatMap((action) => [[3, action], [4, action]]);
+const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+// The site's cache as the page's service worker keeps it: its names, and the files of the one.
+const siteCaches = (page) => page.evaluate(async () => {
+  const names = await caches.keys();
+  const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+  return { names, files };
+});
+
+Object.assign(checks, {
+  // The first visit keeps every file of the site in one cache named by the version and the
+  // contents; a second visit with the network off starts, plays and saves; a new version of the
+  // site waits and the page says so, and the next start takes it, its activation deleting the old
+  // cache. The site is a copy of the test's own, so that it can change.
+  async offline(context, address, browser) {
+    const site = path.join(workDir, 'site');
+    fs.rmSync(site, { recursive: true, force: true });
+    fs.cpSync(siteDir, site, { recursive: true });
+    const server = serve(site, 0, () => {});
+    await new Promise((resolve) => server.once('listening', resolve));
+    const copy = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      let page = await openPage(context, copy);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const files = fs.readdirSync(site).filter((name) => name !== 'sw.js').map((name) => `/${name}`).concat('/').sort();
+      let kept = { names: [], files: [] };
+      await waitUntil(async () => (kept = await siteCaches(page)).files.length === files.length, 10000);
+      expect(`one cache named by version and contents (${kept.names}) holds every file of the site`,
+             kept.names.length === 1 && /^kolvane-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(kept.names[0]) &&
+             kept.files.sort().join() === files.join());
+      const oldCache = kept.names[0];
+      await page.close();
+      await context.setOffline(true);
+      page = await openPage(context, copy);
+      await key(page, 'ArrowDown', 3);
+      await key(page, 'Enter');
+      await key(page, 'ArrowDown', 4);
+      await key(page, 'Enter');
+      await key(page, 'Escape');
+      await pause(500);
+      expect('offline, the options are saved as online', (await storedFile(page, 'opt.dat')) !== null);
+      await key(page, 'ArrowDown');
+      await key(page, 'Enter');
+      expect('offline, a game starts and runs', await clockRuns(page, 'offline-game'));
+      await page.close();
+      await context.setOffline(false);
+      // A new version: another page script, and the worker of its contents.
+      fs.appendFileSync(path.join(site, 'touch.js'), '// a new version\n');
+      const worker = path.join(site, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/kolvane-[^']*/, 'kolvane-9.9.9-0123456789abcdef'));
+      page = await openPage(context, copy);
+      const said = await waitUntil(() => page.evaluate(() => /new version/.test(document.getElementById('about').textContent)), 15000);
+      expect('with a new version waiting the page says so in one line', said &&
+             await page.evaluate(() => document.getElementById('about').offsetHeight <= 24));
+      await page.close();
+      page = await openPage(context, copy);
+      await waitUntil(async () => (kept = await siteCaches(page)).names.join() === 'kolvane-9.9.9-0123456789abcdef', 15000);
+      const script = await page.evaluate(() => fetch('touch.js').then((response) => response.text()));
+      expect(`the next start takes the new version and deletes the old cache (${kept.names}, was ${oldCache})`,
+             kept.names.join() === 'kolvane-9.9.9-0123456789abcdef' && script.endsWith('// a new version\n'));
+    } finally {
+      server.close();
+    }
+  },
+
+  // Chromium finds the site installable: a manifest with its icons, served with a worker. A
+  // browser installs nothing from a private window, so this one has a profile of its own.
+  async installable(context, address) {
+    const profile = await chromium.launchPersistentContext(path.join(workDir, 'profile'), {
+      executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+    try {
+      const page = await openPage(profile, address);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const session = await profile.newCDPSession(page);
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      expect(`Chromium finds no installability error (${JSON.stringify(installabilityErrors)})`, installabilityErrors.length === 0);
+    } finally {
+      await profile.close();
+    }
+    const page = await openPage(context, address);
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((response) => response.json()));
+    const icons = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).join();
+    expect(`the manifest gives the icons at 192 and 512, one maskable (${icons})`,
+           icons === '192x192 any,512x512 any,512x512 maskable' && manifest.display === 'standalone');
+  },
+
+  // Turned, in a game: the controls beside the picture, never over it; two fingers at once
+  // (left held, a turn tapped meanwhile) press and release each its own control; then the
+  // gesture scheme, chosen on the controls page: a swipe sideways moves a column per column of
+  // travel and never drops when it turns down, a swipe down drops, a tap turns; the scheme is kept
+  // with the controls.
+  async touch_fingers(context, address, browser) {
+    const { context: phoneContext, page } = await openPhone(browser, address, phone.landscape);
+    await tapPicture(page, ...at.newGame);
+    expect('a tap on "new game" starts a game', await clockRuns(page, 'fingers-game'));
+    const box = await page.locator('canvas').boundingBox();
+    const places = await page.locator('[data-action]').evaluateAll((all) => all.map((b) => {
+      const r = b.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    }));
+    expect(`turned, the picture is the phone's height less the line below and no control is over it (${JSON.stringify(box)})`,
+           box.height >= 412 - 30 && places.every((place) => !overlaps(place, box)));
+    await recordTouches(page);
+    const touch = await fingers(page);
+    const left = await centreOf(page, '[data-action="left"]');
+    const turn = await centreOf(page, '[data-action="turn-cw"]');
+    await touch({ 1: left });
+    await pause(300);
+    await touch({ 1: left, 2: turn });
+    const both = await pressedControls(page);
+    await touch({ 1: left });
+    const one = await pressedControls(page);
+    await touch({});
+    expect(`two fingers hold two controls (${both}), and lifting one keeps the other (${one})`,
+           both.join() === 'left,turn-cw' && one.join() === 'left');
+    // A thumb just below "turn counter-clockwise", off the picture, presses it; one far from
+    // every control, none.
+    const ccw = await page.locator('[data-action="turn-ccw"]').boundingBox();
+    await touch({ 3: [ccw.x + ccw.width / 2, ccw.y + ccw.height + ccw.width / 3] });
+    const near = await pressedControls(page);
+    await touch({});
+    await touch({ 4: [ccw.x + ccw.width / 2, 405] });
+    const far = await pressedControls(page);
+    await touch({});
+    expect(`a finger near a control presses it (${near}), one far from all presses none (${far})`,
+           near.join() === 'turn-ccw' && far.length === 0);
+    const given = await givenControls(page);
+    expect(`the game is given left pressed, the turn pressed and released, left released, the near turn pressed and released (${JSON.stringify(given)})`,
+           JSON.stringify(given) === JSON.stringify([[3, 0], [3, 3], [4, 3], [4, 0], [3, 2], [4, 2]]));
+
+    // Gestures chosen on the controls page, kept with the controls.
+    await tapControl(page, 'menu');
+    await tapPicture(page, ...at.options);
+    await tapPicture(page, ...at.controls);
+    await tapPicture(page, ...at.touchScheme);
+    await pause(300);
+    const controls = await storedFile(page, 'controls.dat');
+    expect(`the controls page switches to gestures and keeps them (${JSON.stringify(controls)})`,
+           controls !== null && controls.endsWith('\ntouch gestures right on\n'));
+    await tapPicture(page, ...at.back);
+    await tapPicture(page, ...at.back);
+    await tapPicture(page, ...at.newGame);
+    const shown = await controlsShown(page);
+    expect(`with gestures only pause and back to the menu show (${shown})`,
+           shown.join() === 'false,false,false,false,false,true,true');
+    await givenTouches(page);
+    const column = box.width * 32 / 800;
+    const middle = [box.x + box.width / 2, box.y + box.height / 2];
+    const swipe = async (dx, dy, steps = 8) => {
+      for (let step = 0; step <= steps; ++step)
+        await touch({ 1: [middle[0] + dx * step / steps, middle[1] + dy * step / steps] });
+      await touch({});
+      await pause(500);
+    };
+    // 3.5 columns to the left, then on downwards: three moves and no drop.
+    await swipe(-3.5 * column, 0);
+    await touch({ 1: [middle[0], middle[1] - 2 * column] });
+    await touch({ 1: [middle[0] - 3.5 * column, middle[1] - 2 * column] });
+    await touch({ 1: [middle[0] - 3.5 * column, middle[1] + 5 * column] });
+    await touch({});
+    await pause(500);
+    await swipe(0, 5 * column);
+    await touch({ 1: [middle[0] + 2 * column, middle[1]] });
+    await touch({});
+    await touch({ 1: [middle[0] - 2 * column, middle[1]] });
+    await touch({});
+    await pause(400);
+    const gestures = await givenControls(page);
+    const wanted = stepsOf(0, 0, 0, 0, 0, 0, 4, 3, 2);
+    expect(`swipes and taps give three moves, three more without a drop, a drop, and two turns (${JSON.stringify(gestures)})`,
+           JSON.stringify(gestures) === JSON.stringify(wanted));
+    await page.reload();
+    await waitForGame(page);
+    await tapPicture(page, ...at.newGame);
+    expect('after a reload the game is played by gestures still',
+           (await controlsShown(page)).join() === 'false,false,false,false,false,true,true');
+    await phoneContext.close();
+  },
+
+  // A game played to its end by the drop control; the name typed on the phone's keyboard (the
+  // field that opens it, a letter taken back, Done), stored, and shown in the table after a
+  // reload.
+  async touch_name(context, address, browser) {
+    const { page } = await openPhone(browser, address);
+    const lowTable = Array.from({ length: 10 }, () => 'nobody 1 1 -1\n').join('');
+    await storeFile(page, 'dex.dll', lowTable);
+    await page.reload();
+    await waitForGame(page);
+    await tapPicture(page, ...at.newGame);
+    const field = page.locator('#name');
+    const drop = page.locator('[data-action="drop"]');
+    let drops = 0;
+    while (drops < 40 && await drop.isVisible()) {
+      await tapControl(page, 'drop').catch(() => {});  // the game may end, and the control go, meanwhile
+      await pause(200);
+      drops += 1;
+    }
+    expect(`the game ended after ${drops} drops and the name's field shows`,
+           drops < 40 && await waitUntil(() => field.isVisible(), 5000));
+    await field.tap();
+    expect('a tap on the field gives it the focus (the phone opens its keyboard)',
+           await page.evaluate(() => document.activeElement && document.activeElement.id === 'name'));
+    await page.keyboard.insertText('Phonex');
+    await pause(300);
+    await page.keyboard.press('Backspace');
+    await pause(300);
+    await page.keyboard.press('Enter');
+    await pause(1200);
+    const table = await storedFile(page, 'dex.dll');
+    expect(`the name typed is stored in the high scores (${JSON.stringify(table)})`,
+           table !== null && /^phone /m.test(table) && !/phonex/.test(table));
+    expect('the field goes with the name entry', !(await field.isVisible()));
+    // The pointer's glow where the tap on "high score" puts it after the reload: a finger put
+    // there and taken away by the browser, which is no tap.
+    const touch = await fingers(page);
+    await touch({ 1: await pictureAt(page, ...at.highScore) });
+    await touch({}, true);
+    await pause(300);
+    const box = await page.locator('canvas').boundingBox();
+    const before = await shot(page, 'name-highscores', box);
+    await page.reload();
+    await waitForGame(page);
+    await tapPicture(page, ...at.highScore);
+    await pause(300);
+    expect('the high-score page after a reload shows the same table',
+           rms(before, await shot(page, 'name-highscores-reloaded', box)) < 0.03);
+  },
+
+  // Turning the phone in a game keeps the game: the picture and the controls laid out afresh.
+  async touch_turn(context, address, browser) {
+    const { page } = await openPhone(browser, address);
+    await tapPicture(page, ...at.newGame);
+    expect('upright, the game runs', await clockRuns(page, 'turn-upright'));
+    for (const [name, size] of [['turned', phone.landscape], ['upright again', phone.portrait]]) {
+      await page.setViewportSize(size);
+      await pause(400);
+      const box = await page.locator('canvas').boundingBox();
+      const shown = await controlsShown(page);
+      expect(`${name}: the picture fills its room (${JSON.stringify(box)}), the controls show and the game runs`,
+             Math.max(box.width, box.height * 4 / 3) >= Math.min(size.width, (size.height - 30) * 4 / 3) - 160 &&
+             shown.every(Boolean) && await clockRuns(page, `turn-${name}`));
+    }
+  },
+
+  // The same presses at the same frames by keyboard and by the on-screen controls give the same
+  // recorded game, byte for byte: every action on the same frames.
+  async touch_keys(context, address, browser) {
+    const recorded = {};
+    for (const by of ['keyboard', 'touch']) {
+      const phoneContext = await browser.newContext({ viewport: phone.portrait, hasTouch: true, isMobile: true });
+      await plannedPresses(phoneContext, by);
+      const page = await openPage(phoneContext, address, waitForGame, phone.portrait);
+      await page.evaluate((plan) => window.planPresses(plan), pressPlan);
+      await waitUntil(() => page.evaluate(() => window.planDone()), 30000);
+      await pause(1000);
+      recorded[by] = await page.evaluate(() => Array.from(FS.readFile('/home/web_user/.local/share/kolvane/last.rpl')));
+      await phoneContext.close();
+    }
+    const same = recorded.keyboard.length > 0 && recorded.keyboard.join() === recorded.touch.join();
+    expect(`by touch the recorded game is the keyboard's (${recorded.keyboard.length} and ${recorded.touch.length} bytes)`, same);
+  },
+
+  // Upright, every page by taps alone: the options (a switch turned, saved on "back"), the
+  // controls page and back, the high scores and the credits left by a tap, a game started by a
+  // tap, paused and resumed, and left by its on-screen "back to the menu". The picture is as wide
+  // as the phone with the controls below it, shown only in the game; the screen is kept on only
+  // while the game runs (a stand-in Screen Wake Lock notes what is asked of it); double taps and a
+  // pinch neither zoom nor scroll the page.
+  async touch_pages(context, address, browser) {
+    const { page } = await openPhone(browser, address, phone.portrait, () => {
+      window.wakeLocks = [];
+      const lock = () => ({ release: () => { window.wakeLocks.push('release'); return Promise.resolve(); },
+                            addEventListener: () => {} });
+      Object.defineProperty(navigator, 'wakeLock', { value: {
+        request: (type) => { window.wakeLocks.push(type); return Promise.resolve(lock()); } } });
+    });
+    const box = await page.locator('canvas').boundingBox();
+    expect(`upright, the picture is the phone's width at its top (${JSON.stringify(box)})`,
+           Math.abs(box.width - 412) <= 1 && Math.abs(box.height - 309) <= 1 && box.y <= 1);
+    expect('no on-screen control on the menu', (await controlsShown(page)).every((shown) => !shown));
+    // The menu, its glow under the finger, against each page: a page differs from the menu by far
+    // more than the glow's moves do (measured: a page 0.15 RMS or more, the glow moved 0.06).
+    const menu = await shot(page, 'touch-menu', box);
+    const onMenu = async (name) => {
+      const difference = rms(menu, await shot(page, name, box));
+      console.log(`${name}: ${difference.toFixed(4)} RMS from the menu`);
+      return difference < 0.09;
+    };
+    const onPage = async (name, x, y) => {
+      await tapPicture(page, x, y);
+      await pause(300);
+      return !(await onMenu(name));
+    };
+    expect('a tap on "options" opens them', await onPage('touch-options', ...at.options));
+    await tapPicture(page, ...at.effects);
+    expect('a tap on "controls" opens the controls page', await onPage('touch-controls', ...at.controls));
+    await tapPicture(page, ...at.back);
+    await tapPicture(page, ...at.back);
+    await pause(500);
+    const options = await storedFile(page, 'opt.dat');
+    expect(`"back" left the options and saved the switch turned (${JSON.stringify(options)})`,
+           options !== null && options.split('\n')[3] === '1' && await onMenu('touch-menu-again'));
+    for (const [name, place] of [['high score', at.highScore], ['credits', at.credits]]) {
+      expect(`a tap on "${name}" opens its page`, await onPage(`touch-${name}`, ...place));
+      await tapPicture(page, 400, 500);
+      expect(`a tap on the "${name}" page leaves it`, await onMenu(`touch-${name}-left`));
+    }
+    await tapPicture(page, ...at.newGame);
+    expect('a tap on "new game" starts a game', await clockRuns(page, 'touch-game'));
+    const shown = await controlsShown(page);
+    expect(`in the game the seven controls show (${shown})`, shown.length === 7 && shown.every(Boolean));
+    const buttons = await page.locator('[data-action]').evaluateAll((all) => all.map((button) => {
+      const place = button.getBoundingClientRect();
+      return { action: button.dataset.action, label: button.getAttribute('aria-label'),
+               left: place.left, top: place.top, right: place.right, bottom: place.bottom };
+    }));
+    expect(`each control is at least 48 pixels across, labelled, and below the picture (${JSON.stringify(buttons)})`,
+           buttons.every((b) => b.right - b.left >= 48 && b.bottom - b.top >= 48 && b.label && b.top >= box.y + box.height &&
+                                b.bottom <= 915));
+    const apart = buttons.every((a) => buttons.every((b) => a === b || a.right + 8 <= b.left || b.right + 8 <= a.left ||
+                                                               a.bottom + 8 <= b.top || b.bottom + 8 <= a.top));
+    expect('the controls stand at least 8 pixels apart', apart);
+    // Two quick taps, twice, and two fingers drawn apart, on the picture and below it.
+    const touch = await fingers(page);
+    for (const [x, y] of [[200, 150], [200, 600]]) {
+      for (let tap = 0; tap < 2; ++tap) {
+        await touch({ 1: [x, y] });
+        await touch({});
+      }
+      await touch({ 1: [x - 10, y], 2: [x + 10, y] });
+      for (let step = 1; step <= 5; ++step) await touch({ 1: [x - 10 - 20 * step, y + 5 * step], 2: [x + 10 + 20 * step, y + 5 * step] });
+      await touch({});
+    }
+    const view = await page.evaluate(() => [visualViewport.scale, scrollX, scrollY, visualViewport.offsetTop,
+                                            document.documentElement.scrollHeight <= innerHeight]);
+    expect(`after double taps and pinches the page is neither zoomed nor scrolled (${view})`,
+           view[0] === 1 && view[1] === 0 && view[2] === 0 && view[3] === 0 && view[4]);
+    await tapControl(page, 'pause');
+    expect('the pause control pauses the game', await clockStopped(page, 'touch-paused'));
+    await tapControl(page, 'pause');
+    expect('a control ends the pause', await clockRuns(page, 'touch-resumed'));
+    await tapControl(page, 'menu');
+    await pause(400);
+    expect('"back to the menu" leaves the game', await onMenu('touch-left-game'));
+    const locks = await page.evaluate(() => window.wakeLocks.join());
+    expect(`the screen is kept on while the game runs, not paused nor on the menu (${locks})`,
+           locks === 'screen,release,screen,release');
+    expect('the controls go with the game', (await controlsShown(page)).every((shown) => !shown));
+  },
+});
+
+// The game's clock made to step 16 ms at each animation frame once the game runs (the clock
+// stands still before, so the seed of its colours is the same in every run), and a plan of
+// presses run at given animation frames from the plan's start, before the game's own work in that frame: the same
+// plan gives the same frames whatever the machine's load. Each step is [frame, action, down];
+// a press by keyboard is the key the default controls bind, by touch the on-screen control's
+// with a finger of its own.
+async function plannedPresses(context, by) {
+  await context.addInitScript((by) => {
+    let now = 1767225600500;
+    let frame = 0;
+    let plan = [];
+    Date.now = () => now;
+    const keys = { left: [37, 'ArrowLeft'], right: [39, 'ArrowRight'], 'turn-ccw': [38, 'ArrowUp'],
+                   'turn-cw': [40, 'ArrowDown'], drop: [32, ' '], pause: [80, 'p'], menu: [27, 'Escape'],
+                   'menu-down': [40, 'ArrowDown'], 'menu-enter': [13, 'Enter'] };
+    const press = (action, down) => {
+      if (by === 'keyboard' || action.startsWith('menu-')) {
+        const event = new KeyboardEvent(down ? 'keydown' : 'keyup', { key: keys[action][1], bubbles: true, cancelable: true });
+        Object.defineProperty(event, 'keyCode', { get: () => keys[action][0] });
+        document.dispatchEvent(event);
+        return;
+      }
+      const button = document.querySelector(`[data-action="${action}"]`);
+      const touch = new Touch({ identifier: Object.keys(keys).indexOf(action), target: button, clientX: 1, clientY: 1 });
+      button.dispatchEvent(new TouchEvent(down ? 'touchstart' : 'touchend', {
+        changedTouches: [touch], touches: down ? [touch] : [], bubbles: true, cancelable: true }));
+    };
+    const frames = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => frames((time) => {
+      if (typeof Module !== 'undefined' && Module.calledRun) {
+        now += 16;
+        frame += 1;
+        while (plan.length > 0 && plan[0][0] <= frame) press(plan[0][1], plan.shift()[2]);
+      }
+      callback(time);
+    });
+    window.planPresses = (steps) => {
+      plan = steps.map(([at, action, down]) => [frame + at, action, down]).sort((a, b) => a[0] - b[0]);
+    };
+    window.planDone = () => plan.length === 0;
+  }, by);
+}
+
+// A game's presses: held, tapped within a frame, two at once, a pause and its end, a double tap,
+// and back to the menu; the game starts from the menu by keyboard in every run.
+const pressPlan = [[40, 'menu-down', true], [44, 'menu-down', false], [50, 'menu-enter', true], [54, 'menu-enter', false]]
+  .concat([[0, 'left', 22], [30, 'turn-cw', 3], [40, 'right', 1], [50, 'turn-ccw', 2], [60, 'right', 40],
+           [70, 'turn-cw', 2], [110, 'drop', 3], [130, 'pause', 4], [150, 'pause', 3], [170, 'left', 2],
+           [173, 'left', 2], [190, 'right', 0], [200, 'menu', 5]]
+    .flatMap(([start, action, held]) => [[100 + start, action, true], [100 + start + held, action, false]]));
+
+// --- the checks on a phone -------------------------------------------------------------------
+
 async function main() {
   const started = Date.now();
   fs.mkdirSync(workDir, { recursive: true });
@@ -587,7 +1081,7 @@ async function main() {
   const address = `http://127.0.0.1:${check === 'world' ? server.port : server.address().port}/`;
   try {
     const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
-    await checks[check](context, address);
+    await checks[check](context, address, browser);
   } finally {
     await browser.close();
     if (check === 'world') server.process.kill('SIGKILL');

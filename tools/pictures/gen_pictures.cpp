@@ -18,8 +18,8 @@ static const GlyphStyle label_style{rgb(0xffffff), rgb(0xc8d0ff), rgb(0x8a9cff, 
 // Counter numbers: warm digits with an amber glow.
 static const GlyphStyle number_style{rgb(0xffffff), rgb(0xffd27a), rgb(0xffa030, 1.0f), 1.8f, 0.6f, 0.6f, 1, 3};
 
-// The sizes of the desktop icons, in pixels.
-static const int icon_sizes[] = {16, 32, 48, 64, 128, 256};
+// The sizes of the desktop icons, in pixels, then those of the installed web app's.
+static const int icon_sizes[] = {16, 32, 48, 64, 128, 256, 192, 512};
 
 static void write_pictures(const std::string &out, const std::string &font_dir)
 {
@@ -36,6 +36,7 @@ static void write_pictures(const std::string &out, const std::string &font_dir)
                      out + "/bobcat36.txt");
     for (int size : icon_sizes)
         write_png(out + "/icon-" + std::to_string(size) + ".png", make_icon(size));
+    write_png(out + "/icon-maskable-512.png", make_maskable_icon(512));
 }
 
 int main(int argc, char **argv)
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: gen_pictures OUT_DIR [FONT_DIR]\n"
                      "  writes back.jpg intro.jpg klocki.jpg wybuch.png posw.png particle.png particle2.png\n"
-                     "  font1.png font1.txt bobcat36.png bobcat36.txt and the icons icon-16.png to icon-256.png\n"
+                     "  font1.png font1.txt bobcat36.png bobcat36.txt and the icons icon-16.png to icon-256.png, icon-192.png, icon-512.png and icon-maskable-512.png\n"
                      "  into OUT_DIR (which must exist);\n"
                      "  FONT_DIR holds the DejaVu TrueType fonts (default " DEJAVU_DIR ")\n";
         return 2;

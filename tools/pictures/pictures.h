@@ -17,6 +17,7 @@ Image make_glow();             // posw: a soft round glow
 Image make_spark();            // particle: a hot soft dot
 Image make_star();             // particle2: a small twinkling star
 Image make_icon(int size);     // the desktop icon, size x size
+Image make_maskable_icon(int size);  // the web app's icon for a cut to any shape, size x size
 
 struct FontFiles {
     std::string title;  // the big title on the menu background

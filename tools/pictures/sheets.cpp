@@ -92,17 +92,30 @@ Image make_square_sheet()
     return sheet;
 }
 
-// The game's icon: a block of four squares of the first level's colours, diagonal pairs alike,
-// on a clear ground with a margin of 1/32 of the side.
-Image make_icon(int size)
+// The block of four squares on the ground, margin pixels from each edge.
+static Image make_icon_on(int size, Pixel ground, float margin)
 {
-    Image icon = make_image(size, size, Pixel{well_floor.r, well_floor.g, well_floor.b, 0});
-    const float margin = size / 32.0f;
+    Image icon = make_image(size, size, ground);
     const float square = (size - 2 * margin) / 2;
     for (int place = 0; place < 4; ++place)
         paint_square(icon, (place % 2) ^ (place / 2), margin + (place % 2) * square, margin + (place / 2) * square,
                      square);
     return icon;
+}
+
+// The game's icon: a block of four squares of the first level's colours, diagonal pairs alike,
+// on a clear ground with a margin of 1/32 of the side.
+Image make_icon(int size)
+{
+    return make_icon_on(size, Pixel{well_floor.r, well_floor.g, well_floor.b, 0}, size / 32.0f);
+}
+
+// The installed web app's icon that the phone may cut to a circle or a rounded square: the
+// well's floor to every edge, and the block within the middle circle of 4/5 of the side that
+// every cut keeps (a square of 0.56 of the side fits in it).
+Image make_maskable_icon(int size)
+{
+    return make_icon_on(size, well_floor, size * 0.22f);
 }
 
 // Premultiplied layer painting: adds a colour of the given opacity over what is there.
