@@ -139,7 +139,7 @@ void load_controls(Controls &bound)
     if (!bytes && errno == ENOENT)
         return;
     if (!bytes && errno != EFBIG) {
-        log_stream << "Unable to read controls.dat " << error_text(errno) << ", default controls used\n";
+        log_stream << "Unable to read controls.dat " << std::strerror(errno) << ", default controls used\n";
         return;
     }
     const std::optional<Controls> read = bytes ? parse_controls(std::string(bytes->begin(), bytes->end())) : std::nullopt;

@@ -219,7 +219,7 @@ void save_file(const std::string &path, const std::string &text, bool &failed)
         return;
     }
     const int error = errno;
-    log_stream << "Unable to save " << path.substr(folder_of(path).size()) << " " << error_text(error) << "\n";
+    log_stream << "Unable to save " << path.substr(folder_of(path).size()) << " " << std::strerror(error) << "\n";
 }
 
 void load_settings(Settings &s)

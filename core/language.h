@@ -1,9 +1,10 @@
 // The language the game speaks: the catalogues it has, the player's choice, its file and the look-up of a text.
 #pragma once
 
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 // A language with a catalogue, or English, which needs none.
 struct Language {
@@ -44,8 +45,15 @@ int language_matching(const std::string &wanted);
 // The language of the environment: the desktop's variables, the browser's navigator.languages.
 int environment_language();
 
-// Shows the language from now on: its catalogue is the one tr reads.
+// Shows the language from now on: its catalogue, read whole, is the one tr reads.
 void set_language(int index);
+// locale/LL/LC_MESSAGES/kolvane.mo beside the executable, where msgfmt's catalogue of a language is.
+std::string catalogue_path(int index);
+// The texts of a catalogue in GNU gettext's .mo format (either byte order): each msgid, after its
+// context and a byte 4 where it has one, with its translation. Nothing when the file is missing,
+// unreadable, over a megabyte, or damaged anywhere (an offset or a length outside it, a text
+// without its end): the game then shows English.
+std::unordered_map<std::string, std::string> read_catalogue(const std::string &path);
 
 // "language.dat" in the folder of settings_path.
 std::string language_path();

@@ -2,11 +2,9 @@
 #include "core/log.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 
 #include "core/read_file.h"
 
@@ -34,11 +32,4 @@ void open_log(const std::string &folder)
     // program swapping files at that very instant could slip past the check.
     log_stream.open(log_path, std::ios::out | std::ios::trunc);
     close(fd);
-}
-
-// The "C" locale's messages are the C library's own, never a catalogue's.
-const char *error_text(int error)
-{
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strerror_l(error, c_locale);
 }

@@ -14,7 +14,3 @@ extern std::ofstream log_stream;
 
 // The folder is empty or ends with '/'; it defaults to the program directory.
 void open_log(const std::string &folder = program_dir);
-
-// The C library's English text of an errno value, whatever catalogue the game shows: the log
-// stays English.
-const char *error_text(int error);

@@ -1,5 +1,5 @@
 // The platform's edge below the screens: keys as the game knows them, the keyboard's state, saves made to last,
-// the languages the player asks for and the catalogue read.
+// the languages the player asks for.
 #pragma once
 
 #include <SDL.h>
@@ -20,12 +20,7 @@ const Uint8 *platform_key_state();
 // (the browser's), this makes it last before the game goes on, and sets failed when it cannot.
 void make_save_last(const std::string &path, bool &failed);
 
-// The text domain of the game's catalogues: locale/LL/LC_MESSAGES/kolvane.mo beside the executable.
-constexpr const char *catalogue_domain = "kolvane";
 // The languages the player's surroundings ask for, the most wanted first, with a colon between
 // two: on the desktop the environment's (LANGUAGE, then LC_ALL, LC_MESSAGES or LANG, as gettext
 // takes them), in the browser navigator.languages with "_" for "-".
 std::string platform_languages();
-// Makes the catalogue of the language code the one dgettext reads for catalogue_domain from
-// now on; nullptr: none, every text is its own msgid.
-void use_catalogue(const char *code);

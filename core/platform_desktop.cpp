@@ -1,12 +1,8 @@
 // The desktop's edge below the screens: SDL 1.2's own key codes and keyboard state; saves last once
-// written; the environment's languages and glibc's catalogues.
+// written; the environment's languages.
 #include "core/platform.h"
 
-#include <libintl.h>
-#include <clocale>
 #include <cstdlib>
-
-#include "core/files.h"
 
 bool take_platform_key(SDL_Event &)
 {
@@ -52,22 +48,4 @@ std::string platform_languages()
         return "C";
     const std::string list = variable("LANGUAGE");
     return list.empty() ? locale : list + ":" + locale;
-}
-
-// glibc reads the language of its catalogues from LANGUAGE, and only while the messages'
-// locale is not "C": the game sets both for itself, C.UTF-8 being built into glibc whatever
-// locales are installed. Setting the locale again is what makes glibc forget the catalogue
-// it had open. The output is UTF-8 whatever LC_CTYPE says, which stays "C" like the rest.
-void use_catalogue(const char *code)
-{
-    static const bool bound = [] {
-        bindtextdomain(catalogue_domain, (program_dir + "locale").c_str());
-        bind_textdomain_codeset(catalogue_domain, "UTF-8");
-        return true;
-    }();
-    (void)bound;
-    setenv("LANGUAGE", code ? code : "en", 1);
-    std::setlocale(LC_MESSAGES, "C");
-    if (code)
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
 }

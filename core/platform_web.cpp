@@ -1,17 +1,13 @@
 // The browser's edge below the screens: its key codes turned into SDL 1.2's, its auto-repeat
-// dropped, the keyboard's state by SDL 1.2's codes, saves made to last in IndexedDB, the page's
-// languages and the C library's catalogues.
+// dropped, the keyboard's state by SDL 1.2's codes, saves made to last in IndexedDB and the page's
+// languages.
 #include "core/platform.h"
 
 #include <emscripten.h>
-#include <libintl.h>
 
-#include <clocale>
 #include <cstdlib>
-
 #include <cstring>
 
-#include "core/files.h"
 #include "core/log.h"
 
 // Emscripten's SDL gives a key without a character its scan code with bit 10 set.
@@ -166,16 +162,4 @@ std::string platform_languages()
     const std::string list = joined;
     std::free(joined);
     return list;
-}
-
-// Emscripten's C library takes the catalogue's language from the name of the messages' locale,
-// whatever the name, and finds the catalogue under the folder bound to the domain.
-void use_catalogue(const char *code)
-{
-    static const bool bound = [] {
-        bindtextdomain(catalogue_domain, (program_dir + "locale").c_str());
-        return true;
-    }();
-    (void)bound;
-    std::setlocale(LC_MESSAGES, code ? code : "C");
 }

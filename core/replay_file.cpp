@@ -228,7 +228,7 @@ std::optional<ReplayFile> load_replay(const std::string &path, std::string &erro
     const std::optional<std::vector<unsigned char>> bytes = read_file(path, replay_file_bound);
     std::optional<ReplayFile> replay;
     if (!bytes)
-        error = errno == EFBIG ? "too large" : error_text(errno);
+        error = errno == EFBIG ? "too large" : std::strerror(errno);
     else
         replay = decode_replay(*bytes, error);
     if (!replay)

@@ -36,34 +36,36 @@ static Action waiting = action_count;
 static std::string message;
 static bool leave_asked = false;
 
-// The names of keys and pad inputs that are words, as SDL and the controls file write them;
-// the others (letters, digits, signs, "a" and "b") are shown as they are.
-static const char *const input_words[] = {
+// The names of keys that are words, as SDL writes them, and of the pad's inputs, as the controls
+// file writes them; the others (letters, digits, signs, "a" and "b") are shown as they are. The
+// pad's column is narrower than the keys': its words have a context of their own.
+static const char *const key_words[] = {
     text_in("key", "up"), text_in("key", "down"), text_in("key", "left"), text_in("key", "right"),
     text_in("key", "space"), text_in("key", "return"), text_in("key", "escape"), text_in("key", "backspace"),
     text_in("key", "tab"), text_in("key", "delete"), text_in("key", "insert"), text_in("key", "home"),
     text_in("key", "end"), text_in("key", "page up"), text_in("key", "page down"), text_in("key", "left shift"),
     text_in("key", "right shift"), text_in("key", "left ctrl"), text_in("key", "right ctrl"),
-    text_in("key", "left alt"), text_in("key", "right alt"), text_in("key", "enter"),
-    text_in("key", "caps lock"), text_in("key", "start"), text_in("key", "back")
-};
+    text_in("key", "left alt"), text_in("key", "right alt"), text_in("key", "enter"), text_in("key", "caps lock")};
+static const char *const pad_words[] = {text_in("pad", "left"), text_in("pad", "right"), text_in("pad", "up"),
+                                        text_in("pad", "down"), text_in("pad", "start"), text_in("pad", "back")};
 
-static std::string shown_input_word(const std::string &name)
+template <std::size_t count>
+static std::string shown_word(const char *context, const char *const (&words)[count], const std::string &name)
 {
-    for (const char *word : input_words)
+    for (const char *word : words)
         if (name == word)
-            return std::string(tr_in("key", word));
+            return std::string(tr_in(context, word));
     return name;
 }
 
 static std::string shown_key_name(SDLKey key)
 {
-    return shown_input_word(key_name(key));
+    return shown_word("key", key_words, key_name(key));
 }
 
 static std::string pad_name(PadInput input)
 {
-    return fill_text(tr("pad %s"), {shown_input_word(pad_input_word(input))});
+    return fill_text(tr("pad %s"), {shown_word("pad", pad_words, pad_input_word(input))});
 }
 
 static void forget_page_state()
