@@ -91,9 +91,6 @@ void options_page()
         toggle(settings.sound_off);
     if (option_row(tr("graphics effects: "), 280, off_text(settings.effects_off)))
         toggle(settings.effects_off);
-    // The row names the language shown in that language; a click shows the next one.
-    // TRANSLATORS: "English" is the name of this catalogue's language, written in it ("Deutsch").
-    const bool next_language = option_row(tr("language: "), 325, tr("English"));
 
     set_colour(dim_white);
     set_scale(1.0f);
@@ -107,6 +104,11 @@ void options_page()
     // drawn last, so the keyboard's focus comes to it from "back" and, going up, from the first row.
     set_colour(dim_white);
     const bool to_controls = centred_item(tr("controls"), 10, back_hover);
+    // The language row, below the other rows, is the keyboard's last item, after "controls":
+    // the order of the items before it stays as it was before the row came. It names the
+    // language shown in that language; a click shows the next one.
+    // TRANSLATORS: "English" is the name of this catalogue's language, written in it ("Deutsch").
+    const bool next_language = option_row(tr("language: "), 325, tr("English"));
     // The page is drawn whole in one language: the next is shown from the next frame.
     if (next_language)
         show_next_language();

@@ -195,7 +195,8 @@ const checks = {
     await compareWithDesktop('german', 'de_DE.UTF-8');
     await key(page, 'ArrowDown', 3);
     await key(page, 'Enter');
-    await key(page, 'ArrowDown', 5);
+    // The first press shows the focus on the first row; going up from there, the language row.
+    await key(page, 'ArrowUp', 2);
     await key(page, 'Enter');
     await pause(500);
     const kept = await storedFile(page, 'language.dat');
