@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/user_files.h"
 #include "render/window.h"
+#include "game/replay_check.h"
 #include "game/rules.h"
 #include "render/assets.h"
 #include "render/particles.h"
@@ -23,8 +24,8 @@
 #include "resources/audio.h"
 #include "resources/pack.h"
 #include "screens/game_over.h"
+#include "screens/game_screen.h"
 #include "screens/menu.h"
-#include "screens/replays.h"
 
 std::uint32_t ms_until_at(std::uint32_t deadline, std::uint32_t now)
 {
@@ -63,16 +64,15 @@ void start_up(const char *program_path)
     load_settings(settings);
     load_controls(controls);
     set_language(chosen_language(language_path()));
-    set_audio_options(settings.music_off, settings.sound_off, 38, 128);
+    set_audio_options(settings.music_off, settings.sound_off, game_music_volume, game_sound_volume);
+    // The particles' generator, and through it the seed of each game nobody gave one.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    open_display_and_audio("Kolvane", 800, 600, settings.fullscreen);
+    open_display(window_caption, designed_window_size.width, designed_window_size.height, settings.fullscreen);
+    open_audio();
     load_high_scores(high_scores);
     load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
     load_start_up_media();
     new_game();
-    // Seeded again after the first game is set up, so the first block's colours do not
-    // decide the sequence of the game the player starts.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     screen = "intro";
     subscreen = "main";
     fullscreen_changed = 0;
@@ -110,7 +110,7 @@ void run_frame()
     present_frame();
 
     if (fullscreen_regained() == 1) {
-        recreate_window("Kolvane", 1);
+        recreate_window(window_caption, 1);
         load_assets();
     }
     if (resize_window())

@@ -3,12 +3,12 @@
 #include "bench/floor_scene.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "render/gl_state.h"
 #include "render/platform.h"
 #include "render/sprite.h"
 
@@ -17,22 +17,8 @@ static Sprite picture;
 void set_floor_gl_state(int width, int height)
 {
     glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-    glClearDepth(1.0);
-    hint_nicest_perspective();
-    glDepthFunc(GL_ALWAYS);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 800.0 / 600.0, 0.1f, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor3f(1, 1, 1);
+    set_fixed_gl_state(800.0 / 600.0);
+    set_drawing_state();
 }
 
 // Every pixel differs from its neighbours.

@@ -13,7 +13,7 @@
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/particles.h"
-#include "screens/menu.h"
+#include "screens/game_screen.h"
 
 static void push_key_release(SDLKey key)
 {

@@ -11,6 +11,7 @@
 #include "game/rules.h"
 #include "render/particles.h"
 #include "render/window.h"
+#include "screens/game_screen.h"
 #include "screens/menu.h"
 
 static void (*keep_entered)() = nullptr;

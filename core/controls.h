@@ -6,19 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/action.h"
 #include "core/pad_input.h"
-
-// What the player does to the falling block and the game, whatever key does it.
-enum Action {
-    action_left,
-    action_right,
-    action_rotate_ccw,
-    action_rotate_cw,
-    action_drop,
-    action_pause,
-    action_menu,
-    action_count
-};
 
 // Each action's keyboard key and pad input. No two actions share a key or a pad input, and
 // "back to the menu" always has the pad's Back, so a pad player can always leave a game.

@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "core/log.h"
-#include "core/platform.h"
 #include "core/read_file.h"
+#include "core/saves.h"
 
-std::string program_dir;
 std::string settings_path;
 std::string scores_path;
 
@@ -37,13 +36,6 @@ constexpr std::size_t settings_file_bound = 4096;
 constexpr std::size_t scores_file_bound = 16384;
 
 // Both separators are recognised, so a Linux path and a Windows path give the same folder.
-std::string program_directory(const std::string &path)
-{
-    const std::string::size_type last = path.find_last_of("/\\");
-    program_dir = last == std::string::npos ? std::string() : path.substr(0, last + 1);
-    return program_dir;
-}
-
 // Reads the next integer into field; on failure the field keeps its value and the
 // stream stays failed, so every later read is skipped as well.
 static void read_int(std::istream &in, int &field)

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <string>
 
-// Set once at start-up by program_directory; never changed afterwards.
-extern std::string program_dir;
+#include "core/names.h"
+#include "core/program_dir.h"
+
+// Set once at start-up, beside program_dir; never changed afterwards.
 extern std::string settings_path;
 extern std::string scores_path;
 
@@ -34,9 +36,6 @@ struct HighScoreTable {
 extern Settings settings;
 extern HighScoreTable high_scores;
 
-// The longest name the name entry makes; a longer one read from "dex.dll" is cut to it.
-constexpr std::size_t longest_name = 16;
-
 // Whether the last save of each file failed: set or cleared by every save, cleared by the
 // page that shows the failure once the player leaves it.
 extern bool settings_save_failed;
@@ -45,7 +44,6 @@ extern bool scores_save_failed;
 // the game; the fuzz targets switch it off, to try many more files a second.
 extern bool sync_saves;
 
-std::string program_directory(const std::string &path);
 // The folder part of a path, up to and including its last '/', or "" (the working directory).
 std::string folder_of(const std::string &path);
 // Replaces the file at path by text whole, or leaves it as it was and returns false, with

@@ -372,6 +372,20 @@ bool take_event(SDL_Event &event)
     return true;
 }
 
+bool take_quit(const SDL_Event &event)
+{
+    if (event.type != SDL_QUIT)
+        return false;
+    running = 0;
+    return true;
+}
+
+void iconify_on_backquote()
+{
+    if (key_held(SDLK_BACKQUOTE))
+        iconify_requested = 1;
+}
+
 int events_waiting()
 {
     SDL_PumpEvents();

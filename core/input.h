@@ -17,6 +17,12 @@ void begin_input_frame();
 // "p", Back Escape); elsewhere the arrows, A and Start Return, B and Back Escape. A mouse
 // position comes in the picture's own pixels.
 bool take_event(SDL_Event &event);
+// The window's close, if the event a screen took is one: the frame loop ends after this pass
+// (running 0). Returns whether it was. The play screen's own record carries it to the step.
+bool take_quit(const SDL_Event &event);
+// The backquote held asks the loop to minimise the window, which pauses a game: every screen
+// that lets the player hide the game reads it so.
+void iconify_on_backquote();
 // How many events wait for the screens.
 int events_waiting();
 // The pad input behind the key event take_event gave last; pad_none for the keyboard.

@@ -7,8 +7,9 @@
 #include <unordered_map>
 
 #include "core/files.h"
-#include "core/platform.h"
+#include "core/program_dir.h"
 #include "core/read_file.h"
+#include "core/wanted_languages.h"
 
 // The names of po/LINGUAS, with English, which has no catalogue, first.
 const Language languages[] = {{"en"}, {"de"}, {"fr"}, {"es"}, {"it"}, {"pt_BR"}, {"pl"}, {"ru"}, {"el"}};

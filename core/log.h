@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/files.h"
+#include "core/program_dir.h"
 
 // Opened once by open_log at start-up and kept for the whole run; a failed open (also of a
 // file that is not a regular one) leaves the stream failed, so every later write is silently

@@ -1,5 +1,4 @@
-// The platform's edge below the screens: keys as the game knows them, the keyboard's state, saves made to last,
-// the languages the player asks for.
+// The platform's edge below the screens: keys as the game knows them, the keyboard's state.
 #pragma once
 
 #include <SDL.h>
@@ -16,11 +15,3 @@ void take_platform_pad(SDL_Event &event);
 bool poll_platform_pad();
 // SDL's own view of the keyboard, indexed by the game's key codes up to SDLK_LAST.
 const Uint8 *platform_key_state();
-// Called after a save has replaced its file at path: where the file system is not the disk's
-// (the browser's), this makes it last before the game goes on, and sets failed when it cannot.
-void make_save_last(const std::string &path, bool &failed);
-
-// The languages the player's surroundings ask for, the most wanted first, with a colon between
-// two: on the desktop the environment's (LANGUAGE, then LC_ALL, LC_MESSAGES or LANG, as gettext
-// takes them), in the browser navigator.languages with "_" for "-".
-std::string platform_languages();

@@ -1,14 +1,10 @@
 // The browser's edge below the screens: its key codes turned into SDL 1.2's, its auto-repeat
-// dropped, the keyboard's state by SDL 1.2's codes, saves made to last in IndexedDB and the page's
-// languages.
+// dropped, the keyboard's state by SDL 1.2's codes.
 #include "core/platform.h"
 
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <cstring>
-
-#include "core/log.h"
 
 // Emscripten's SDL gives a key without a character its scan code with bit 10 set.
 constexpr int scan_code_bit = 1 << 10;
@@ -123,43 +119,4 @@ bool poll_platform_pad()
 const Uint8 *platform_key_state()
 {
     return held;
-}
-
-// The save that waits for IndexedDB, and whether another must follow it: the file system is
-// written to the browser's store one sync at a time.
-static bool *pending_failure = nullptr;
-static std::string pending_name;
-
-extern "C" EMSCRIPTEN_KEEPALIVE void kolvane_save_stored(int ok)
-{
-    if (!ok && pending_failure) {
-        *pending_failure = true;
-        log_stream << "Unable to save " << pending_name << " in the browser's storage\n";
-    }
-    pending_failure = nullptr;
-}
-
-// The game's frames stop until the browser has stored the files: the page that says a save
-// is done, or failed, is drawn only once it is so. Syncs follow one another, never overlap.
-void make_save_last(const std::string &path, bool &failed)
-{
-    if (failed)
-        return;
-    pending_failure = &failed;
-    pending_name = path.substr(path.rfind('/') + 1);
-    EM_ASM({ Module.kolvaneStoreSaves(); });
-}
-
-// navigator.languages with a colon between two, "de-DE" written "de_DE".
-EM_JS(char *, page_languages, (), {
-    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
-    return stringToNewUTF8(list.map(function(name) { return String(name).replace(/-/g, "_"); }).join(":"));
-});
-
-std::string platform_languages()
-{
-    char *joined = page_languages();
-    const std::string list = joined;
-    std::free(joined);
-    return list;
 }

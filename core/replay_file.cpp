@@ -1,4 +1,4 @@
-// Replay files: a recorded game's frames, block colours and checks, their format, reading, writing and names beside "dex.dll".
+// Replay files: a recorded game's seed or block colours, its frames and checks, their format, reading, writing and names beside "dex.dll".
 #include "core/replay_file.h"
 
 #include <dirent.h>
@@ -11,14 +11,16 @@
 #include "core/log.h"
 #include "core/read_file.h"
 
-// The layout, every number little-endian: the magic "KVRP", the format version (1 byte), the
-// game's version and the player's name (each a length byte and its bytes), the effects switch
-// (1 byte), the level, score and play frames reached (4 bytes each), the frame count (4 bytes)
-// and the frames as runs (a run count of 4 bytes, then per run the frame's bits and how many
-// frames in a row have them, each a base-128 number: one byte below 128), the colour count (4
-// bytes) and the colours eight to a byte (a bit a square: the level's first colour or its second), the checks
-// (one per check_interval frames, 2 bytes each), and last the 32-bit FNV-1a checksum of
-// everything before it.
+// The layout, every number little-endian. Both versions open with the magic "KVRP", the format
+// version (1 byte), the game's version and the player's name (each a length byte and its
+// bytes) and the effects switch (1 byte), and end with the 32-bit FNV-1a checksum of
+// everything before it. The frames are a frame count (4 bytes) and the frames as runs (a run
+// count of 4 bytes, then per run the frame's bits and how many frames in a row have them, each
+// a base-128 number: one byte below 128); the checks are one per check_interval frames, 2
+// bytes each; the result is the level, score and play frames reached (4 bytes each).
+// Version 1, between the two: the result, the frames, the colour count (4 bytes) and the
+// colours eight to a byte (a bit a square: the level's first colour or its second), the checks.
+// Version 2, between the two: the seed (4 bytes), the frames, the checks, the result.
 static const char magic[4] = {'K', 'V', 'R', 'P'};
 
 static std::uint32_t fnv1a(const unsigned char *bytes, std::size_t size)
@@ -81,6 +83,13 @@ static std::string encode_frames(const std::vector<std::uint16_t> &frames, std::
     return out;
 }
 
+static void put_result(std::string &out, const ReplayFile &replay)
+{
+    put_u32(out, static_cast<std::uint32_t>(replay.level));
+    put_u32(out, static_cast<std::uint32_t>(replay.score));
+    put_u32(out, static_cast<std::uint32_t>(replay.play_frames));
+}
+
 std::string encode_replay(const ReplayFile &replay)
 {
     std::string out(magic, sizeof magic);
@@ -88,23 +97,15 @@ std::string encode_replay(const ReplayFile &replay)
     put_text(out, replay.game_version);
     put_text(out, replay.name);
     put_byte(out, static_cast<unsigned>(replay.effects_off));
-    put_u32(out, static_cast<std::uint32_t>(replay.level));
-    put_u32(out, static_cast<std::uint32_t>(replay.score));
-    put_u32(out, static_cast<std::uint32_t>(replay.play_frames));
+    put_u32(out, replay.seed);
     put_u32(out, static_cast<std::uint32_t>(replay.frames.size()));
     std::uint32_t runs = 0;
     const std::string run_bytes = encode_frames(replay.frames, runs);
     put_u32(out, runs);
     out += run_bytes;
-    put_u32(out, static_cast<std::uint32_t>(replay.colours.size()));
-    for (std::size_t i = 0; i < replay.colours.size(); i += 8) {
-        unsigned packed = 0;
-        for (std::size_t bit = 0; bit < 8 && i + bit < replay.colours.size(); ++bit)
-            packed |= (replay.colours[i + bit] & 1u) << bit;
-        put_byte(out, packed);
-    }
     for (std::uint16_t check : replay.checks)
         put_u16(out, check);
+    put_result(out, replay);
     put_u32(out, fnv1a(reinterpret_cast<const unsigned char *>(out.data()), out.size()));
     return out;
 }
@@ -183,41 +184,83 @@ static std::optional<ReplayFile> refuse(std::string &error, const char *why)
     return std::nullopt;
 }
 
+static void read_result(Reader &in, ReplayFile &replay)
+{
+    replay.level = static_cast<int>(in.u32());
+    replay.score = static_cast<int>(in.u32());
+    replay.play_frames = static_cast<int>(in.u32());
+}
+
+// The frame count and the frames; nothing when either is out of range.
+static const char *read_frame_section(Reader &in, ReplayFile &replay)
+{
+    const std::uint32_t frame_count = in.u32();
+    if (frame_count > longest_replay_frames)
+        return "damaged (too many frames)";
+    if (!read_frames(in, replay.frames, frame_count))
+        return "damaged (its frames)";
+    return nullptr;
+}
+
+static void read_checks(Reader &in, ReplayFile &replay)
+{
+    for (std::size_t i = 0; i < replay.frames.size() / check_interval && !in.cut; ++i)
+        replay.checks.push_back(in.u16());
+}
+
+// The first format's colours: a count that fits the frames and whole blocks, bit by bit.
+static bool read_colours(Reader &in, ReplayFile &replay, std::size_t body)
+{
+    const std::uint32_t colour_count = in.u32();
+    const std::size_t colour_bytes = (colour_count + 7) / 8;
+    if (colour_count % 4 != 0 || colour_count > replay.frames.size() * 4 + 4 || in.cut || in.at > body
+        || colour_bytes > body - in.at)
+        return false;
+    for (std::uint32_t i = 0; i < colour_count; ++i)
+        replay.colours.push_back(static_cast<std::uint8_t>(in.bytes[in.at + i / 8] >> (i % 8) & 1));
+    in.at += colour_bytes;
+    return true;
+}
+
+// Everything between the header and the checksum, in the version's order; why it is refused
+// or nothing.
+static const char *read_body(Reader &in, ReplayFile &replay, std::size_t body)
+{
+    if (replay.version == 1)
+        read_result(in, replay);
+    else
+        replay.seed = in.u32();
+    if (const char *why = read_frame_section(in, replay))
+        return why;
+    if (replay.version == 1 && !read_colours(in, replay, body))
+        return "damaged (its block colours)";
+    read_checks(in, replay);
+    if (replay.version != 1)
+        read_result(in, replay);
+    return nullptr;
+}
+
 std::optional<ReplayFile> decode_replay(const std::vector<unsigned char> &bytes, std::string &error)
 {
     if (bytes.size() < sizeof magic || std::memcmp(bytes.data(), magic, sizeof magic) != 0)
         return refuse(error, "not a replay");
     if (bytes.size() < sizeof magic + 1 + 4)
         return refuse(error, "cut short");
-    if (bytes[sizeof magic] != replay_format_version)
+    const std::uint8_t version = bytes[sizeof magic];
+    if (version != 1 && version != 2)
         return refuse(error, "made in an unknown format version");
     Reader in{bytes, sizeof magic + 1};
     const std::size_t body = bytes.size() - 4;
     Reader sum{bytes, body};
     if (fnv1a(bytes.data(), body) != sum.u32())
         return refuse(error, "damaged (its checksum does not match)");
-    ReplayFile replay;
+    ReplayFile replay{};
+    replay.version = version;
     replay.game_version = in.text();
     replay.name = in.text().substr(0, longest_name);
     replay.effects_off = static_cast<int>(in.byte());
-    replay.level = static_cast<int>(in.u32());
-    replay.score = static_cast<int>(in.u32());
-    replay.play_frames = static_cast<int>(in.u32());
-    const std::uint32_t frame_count = in.u32();
-    if (frame_count > longest_replay_frames)
-        return refuse(error, "damaged (too many frames)");
-    if (!read_frames(in, replay.frames, frame_count))
-        return refuse(error, "damaged (its frames)");
-    const std::uint32_t colour_count = in.u32();
-    const std::size_t colour_bytes = (colour_count + 7) / 8;
-    if (colour_count % 4 != 0 || colour_count > frame_count * 4 + 4 || in.cut || in.at > body
-        || colour_bytes > body - in.at)
-        return refuse(error, "damaged (its block colours)");
-    for (std::uint32_t i = 0; i < colour_count; ++i)
-        replay.colours.push_back(static_cast<std::uint8_t>(bytes[in.at + i / 8] >> (i % 8) & 1));
-    in.at += colour_bytes;
-    for (std::size_t i = 0; i < frame_count / check_interval; ++i)
-        replay.checks.push_back(in.u16());
+    if (const char *why = read_body(in, replay, body))
+        return refuse(error, why);
     if (in.cut || in.at != body)
         return refuse(error, "cut short or damaged");
     return replay;

@@ -1,4 +1,4 @@
-// Replay files: a recorded game's frames, block colours and checks, their format, reading, writing and names beside "dex.dll".
+// Replay files: a recorded game's seed or block colours, its frames and checks, their format, reading, writing and names beside "dex.dll".
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,9 @@ constexpr std::size_t check_interval = 16;
 constexpr std::size_t longest_replay_frames = 8 * 3600 * 1000 / 16;
 // Far above an hour's game (about 60 KB), far below what would cost anything.
 constexpr std::size_t replay_file_bound = 1 << 20;
-constexpr std::uint8_t replay_format_version = 1;
+// The format written. The first format recorded each block's colours; the second records the
+// seed of the game's own colour generator instead. Both are read.
+constexpr std::uint8_t replay_format_version = 2;
 
 struct ReplayFile {
     std::string game_version;  // the version of the game that played it
@@ -43,10 +45,15 @@ struct ReplayFile {
     int score;
     int play_frames;
     std::vector<std::uint16_t> frames;  // FrameBits, one a frame
-    std::vector<std::uint8_t> colours;  // each block's four squares: 0 the level's first colour, 1 its second
+    // Version 1 only: each block's four squares, 0 the level's first colour, 1 its second.
+    std::vector<std::uint8_t> colours;
     std::vector<std::uint16_t> checks;  // one after every check_interval-th frame
+    std::uint8_t version;      // the format it was read in or is made for: 1 or 2
+    std::uint32_t seed;        // the seed of the game's block colours; 0 and meaningless for version 1
 };
 
+// The file's bytes in the format written (version 2, whatever the version field says; the
+// colours are not written).
 std::string encode_replay(const ReplayFile &replay);
 // The replay the bytes hold, or nothing with why in error: not a replay, an unknown format
 // version, cut short, damaged (its checksum or a field out of range).

@@ -12,3 +12,10 @@ std::uint32_t next_frame_ticks = 0;
 std::string media_dir;
 int mouse_x = 0;
 int mouse_y = 0;
+
+void enter_menu(const char *page)
+{
+    screen = "intro";
+    subscreen = page;
+    fullscreen_changed = 0;
+}

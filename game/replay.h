@@ -1,49 +1,40 @@
-// The game's record of input, frame by frame: taken live from the player (and recorded), or played back from a replay.
+// The game's record of input, frame by frame: recorded from the player's game, or played back from a replay.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "core/controls.h"
 #include "core/replay_file.h"
+#include "game/input_record.h"
 
-// What the event taken in a frame did; a pointer move sets pointer_x and pointer_y.
-struct TakenEvent {
-    FrameEvent kind;
-    bool pointer_moved;
-    int pointer_x;
-    int pointer_y;
-};
-
-// A game played live is recorded from start_recording on; one played back takes its input and
-// its blocks' colours from the replay given to start_replaying. stop_game_record ends both: the
-// blocks' colours come from std::rand again, unrecorded (the tutorial, the menus' games).
+// A game played live is recorded from start_recording on: its seed is the one
+// set_next_game_seed gave since the last recorded game, or one drawn for it, and it seeds the
+// blocks' colours at the new_game that follows. One played back takes its input records, and
+// its seed or (the first format) its blocks' colours, from the replay given to
+// start_replaying, also from the new_game that follows. stop_game_record ends both; a game not
+// recorded draws its own seed.
 void start_recording();
 void start_replaying(const ReplayFile &replay);
 void stop_game_record();
 bool recording_game();
 bool replaying_game();
+// The seed of the next recorded game (a seed given by a server, say), instead of one drawn.
+void set_next_game_seed(std::uint32_t seed);
 
-// Every play-screen frame starts and ends its record. The start applies the pause the frame
-// loop set (recorded live; when played back, the recorded one, whatever the viewer's window
-// did); the end takes the game's state check every check_interval frames, recorded or, when
-// played back, compared with the recorded one.
-void begin_game_frame();
-void end_game_frame();
-
-// The play screen's input within a frame, in the order it asks. Without any_key_counts a key's
-// press or release other than a turn is taken as nothing, as the running game drops it. A
-// recorded quit is not played back: it ended the program that recorded it, and the replay ends
-// with its frames.
-TakenEvent take_game_event(bool any_key_counts);
-bool action_held_in_game(Action action);
-bool action_sampled_in_game(Action action);
-void forget_game_taps();
-
-// A new block's four colours, each first_colour or the one after: drawn from std::rand (and
-// recorded when recording), or the next four of the replay. The particles draw from the same
-// generator, so the effects switch and the frames' timing would change what it gives.
-void colour_new_block(int colours[4], int first_colour);
+// The replay's record of the frame about to be played. The pause the frame loop set comes
+// from it too: pause_state becomes the recorded one, whatever the viewer's window did. A
+// recorded quit is not played back: it ended the program that recorded it, and the replay
+// ends with its frames.
+InputRecord next_replayed_record();
+// The record of the last frame stepped: a live frame keeps its actions where it does not ask.
+const InputRecord &last_input_record();
+// The pause_state the last frame stepped ended with: a 1 it did not leave was set by the loop.
+int pause_after_last_frame();
+// Called by the step at the end of each frame: the record is kept (recorded, when recording);
+// every check_interval frames the game's state check is recorded or, when played back,
+// compared with the recorded one.
+void end_game_frame(const InputRecord &record);
 
 // Whether every recorded frame has been played back.
 bool replay_frames_done();

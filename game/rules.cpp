@@ -5,9 +5,7 @@
 
 #include "core/files.h"
 #include "core/state.h"
-#include "game/replay.h"
-#include "render/particles.h"
-#include "resources/audio.h"
+#include "game/block_colours.h"
 
 const int explosions_needed[level_count] = {6, 8, 10, 12, 14, 16, 18, 20};
 const int drop_intervals[level_count] = {60, 40, 30, 25, 18, 12, 9, 6};
@@ -17,6 +15,7 @@ FallingBlock block;
 GameState game;
 std::string entered_name;
 int game_over_frames = 0;
+std::vector<GameEvent> game_events;
 
 // Indexes into FallingBlock::colours, clockwise from the top-left.
 static constexpr int top_left = 0;
@@ -29,11 +28,10 @@ static constexpr int mark = 128;
 static constexpr int countdown_start = 600;
 static constexpr int lowest_block_row = well_rows - 2;
 
-// Sound channels: one per kind of event, so one never cuts off another.
-static constexpr int explosion_channel = 0;
-static constexpr int next_level_channel = 1;
-static constexpr int landed_channel = 3;
-static constexpr int great_score_channel = 4;
+void report(GameEventKind kind, int column, int row)
+{
+    game_events.push_back(GameEvent{kind, column, row});
+}
 
 static bool is_empty(int x, int y)
 {
@@ -71,6 +69,7 @@ void new_game()
     clear_board();
     game.level = 1;
     pause_state = 0;
+    start_game_colours();
     new_block();
     game.key_repeat = 0;
     block.column = 9;
@@ -87,6 +86,7 @@ void new_game()
     entered_name.clear();
     game_over_frames = 0;
     game.explosion_frame = 31;
+    game_events.clear();
 }
 
 // Called when a block has just been completed: row is still the row it came to rest at.
@@ -95,10 +95,8 @@ static void end_game_if_stuck_at_top()
     if (block.row != 0 || screen != "game")
         return;
     screen = "gameover";
-    if (score_qualifies(high_scores, game.score)) {
-        halt_music();
-        play_sound(great_score_sound, great_score_channel, 0);
-    }
+    if (score_qualifies(high_scores, game.score))
+        report(GameEventKind::great_score);
 }
 
 void new_block()
@@ -231,7 +229,7 @@ static void start_countdown_if_idle()
     if (game.countdown > 1)
         return;
     game.countdown = countdown_start;
-    play_sound(landed_sound, landed_channel, 0);
+    report(GameEventKind::countdown_started);
 }
 
 // Overlapping 2x2 squares together mark whole figures (2x3, 3x3, L shapes). A running
@@ -273,7 +271,7 @@ static void remove_marked_squares()
             board.exploded[x][y] = 1;
             chain += game.level;
             game.score += chain;
-            spawn_explosion(x * 32 + 2, y * 32 + 86);
+            report(GameEventKind::square_exploded, x, y);
         }
     }
 }
@@ -297,7 +295,7 @@ static void shift_colours_to_next_level()
 static void complete_level()
 {
     game.level += 1;
-    play_sound(next_level_sound, next_level_channel, 0);
+    report(GameEventKind::next_level);
     if (game.level > level_count) {
         game.explosions_left = 0;
         screen = "koniecgry";
@@ -313,7 +311,7 @@ void explode_marked()
     remove_marked_squares();
     game.gravity_pending = 1;
     game.explosion_frame = 0;
-    play_sound(explosion_sound, explosion_channel, 0);
+    report(GameEventKind::explosion);
     if (game.explosions_left > 1)
         game.explosions_left -= 1;
     else

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int well_columns = 20;
 constexpr int well_rows = 15;
@@ -39,13 +40,35 @@ struct GameState {
 extern const int explosions_needed[level_count];
 extern const int drop_intervals[level_count];
 
-// Reset by new_game; changed only by the rules and the play screen.
+// What the rules did that is seen or heard rather than kept: the play screen turns each into its
+// sound or effect, in this order, in the frame it happened.
+enum class GameEventKind {
+    block_dropped,      // drop mode began (the player's drop or the tutorial's)
+    countdown_started,  // a figure was marked with no countdown running
+    square_exploded,    // a marked square was removed: at column, row
+    explosion,          // every marked square has been removed
+    next_level,         // the level's explosions are done (also after the last level)
+    great_score,        // the game ended in the top row with a score for the table
+    back_to_menu        // the player left the game for the menu
+};
+struct GameEvent {
+    GameEventKind kind;
+    int column;
+    int row;
+};
+
+// Reset by new_game; changed only by the rules and the game's step.
 extern Board board;
 extern FallingBlock block;
 extern GameState game;
 // The game-over screen's name entry and pause counter, reset by new_game with the game they end.
 extern std::string entered_name;
 extern int game_over_frames;
+// The events of the frame being stepped: cleared by new_game and as each step begins, added to
+// by the rules and the step.
+extern std::vector<GameEvent> game_events;
+
+void report(GameEventKind kind, int column = 0, int row = 0);
 
 void new_game();
 void new_block();

@@ -1,4 +1,4 @@
-// The scripted tutorial: instruction texts and the moves played for the player.
+// The tutorial's instruction texts, by the second of the tutorial shown.
 #include "game/tutorial.h"
 
 #include <string>
@@ -10,46 +10,18 @@
 #include "render/assets.h"
 #include "render/draw.h"
 #include "render/font.h"
-#include "resources/audio.h"
-
-// The play_frames value whose script has run. Paused frames repeat that value, since
-// play_frames only advances in running frames, and must not act again.
-static int scripted_frame = -1;
-
-static void set_scale(float scale)
-{
-    bobcat36.scale_x = scale;
-    bobcat36.scale_y = scale;
-}
 
 static void draw_line(std::string_view text, float y)
 {
     draw_centred(bobcat36, text, 400, y);
 }
 
-// The moves, drops and rotations a player would have made, each at its own frame.
-static void run_script(int frame)
-{
-    if (frame == 150 || frame == 156 || frame == 162)
-        block.column -= 1;
-    if (frame == 270 || frame == 276 || frame == 282)
-        block.column += 1;
-    if (frame == 580 || frame == 720) {
-        subscreen = "spada_klocek";
-        play_sound(falling_sound, 2, 0);
-    }
-    if (frame == 850 || frame == 890 || frame == 930)
-        rotate_colours_ccw();
-    if (frame == 970)
-        rotate_colours_cw();
-}
-
-void tutorial_overlay()
+void draw_tutorial_texts()
 {
     const int s = game.play_frames / 60;
 
     set_colour(translucent_white);
-    set_scale(0.7f);
+    set_scale(bobcat36, 0.7f);
     draw_line(tr("tutorial mode. press escape to quit"), 545);
     set_colour(white);
 
@@ -60,11 +32,11 @@ void tutorial_overlay()
     if (s >= 9 && s <= 12)
         draw_line(tr("to drop the block you must press spacebar"), 10);
     if (s >= 14 && s <= 19) {
-        set_scale(0.6f);
+        set_scale(bobcat36, 0.6f);
         draw_line(tr("to change the block's structure you must press up or down cursor key"), 10);
     }
     if (s >= 21 && s <= 26) {
-        set_scale(0.6f);
+        set_scale(bobcat36, 0.6f);
         draw_line(tr("the countdown to the explosion starts when you create a figure"), 10);
         draw_line(tr("that consist of at least 2x2 squares of the same colour"), 40);
     }
@@ -75,13 +47,6 @@ void tutorial_overlay()
         draw_line(tr("cause specified amount of explosions."), 40);
     }
 
-    if (game.play_frames != scripted_frame) {
-        scripted_frame = game.play_frames;
-        run_script(game.play_frames);
-    }
-    if (s == 40)
-        play_mode.clear();
-
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     set_colour(white);
 }

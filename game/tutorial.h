@@ -1,4 +1,6 @@
-// The scripted tutorial: instruction texts and the moves played for the player.
+// The tutorial's instruction texts, by the second of the tutorial shown.
 #pragma once
 
-void tutorial_overlay();
+// Draws the line that says how to leave and the instructions of the second the tutorial is in
+// (its script is the step's, in game/tutorial_script).
+void draw_tutorial_texts();

@@ -1,10 +1,9 @@
 // The asset catalogue: every picture and font the game draws, and the GL drawing state.
 #include "render/assets.h"
 
-#include <GL/gl.h>
-
 #include "core/language.h"
 #include "core/state.h"
+#include "render/gl_state.h"
 #include "render/recorder.h"
 #include "render/texture.h"
 
@@ -17,16 +16,6 @@ Sprite glow_sprite;
 Sprite particle_sprite;
 Sprite particle2_sprite;
 Sprite explosion_sprite;
-
-// Alpha blending, back faces culled (every quad faces the viewer), cleared buffers, white.
-static void set_drawing_state()
-{
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor3f(1, 1, 1);
-}
 
 // Shows the sheet's top-left cell of size x size pixels at that size; the screens then
 // step through the sheet with sprite_draw_frame.

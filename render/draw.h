@@ -3,16 +3,7 @@
 
 #include <cstdint>
 
-// A colour: red, green, blue, alpha.
-struct Colour {
-    float r, g, b, a;
-};
-
-constexpr Colour white{1, 1, 1, 1};
-constexpr Colour translucent_white{1, 1, 1, 0.7f};
-
-// Normal alpha blending, or additive (the glows and particles add light to the picture).
-enum class Blend { normal, additive };
+#include "render/palette.h"
 
 // The colour every later draw is tinted with, until the next call.
 void set_colour(const Colour &colour);

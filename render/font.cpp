@@ -251,6 +251,12 @@ std::string int_to_text(int value)
 // The recorded rectangle is moved to the placed pen, so a screen can hit-test the line
 // before drawing it (to choose its colour). The width can be either int limit (a metrics
 // file's advances), so the pen is worked out in long long.
+void set_scale(Font &font, float scale)
+{
+    font.scale_x = scale;
+    font.scale_y = scale;
+}
+
 void centre_pen(Font &font, std::string_view text, int centre_x, float y)
 {
     font.sheet.y = y;

@@ -54,6 +54,8 @@ void drop_extra_glyphs(Font &font);
 int glyph_at(const Font &font, std::string_view text, std::size_t &at);
 int text_width(Font &font, std::string_view text);
 void draw_text(Font &font, std::string_view text);
+// The font's scale, the same in both directions, for the texts drawn after it.
+void set_scale(Font &font, float scale);
 bool text_hit(const Font &font, float px, float py);
 std::string int_to_text(int value);
 // Places the pen so that text is centred on centre_x at y: x = centre_x - width / 2.

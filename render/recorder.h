@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "render/draw.h"
+#include "render/palette.h"
 
 // Every quad lies in the plane z = quad_depth in front of the camera.
 constexpr float quad_depth = -1.81f;

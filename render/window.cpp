@@ -1,15 +1,15 @@
-// The OpenGL window, the audio device and the fixed GL state under which everything is drawn.
+// The OpenGL window and the fixed GL state under which everything is drawn.
 #include "render/window.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <atomic>
 #include <cstdlib>
 
 #include "core/log.h"
 #include "core/view.h"
+#include "render/gl_state.h"
 #include "render/platform.h"
 #include "render/recorder.h"
 #include "resources/audio.h"
@@ -85,15 +85,7 @@ static SDL_Surface *make_window(int fullscreen)
 
 // The failure line ends with SDL's error text and no line end, so the next line of the
 // log continues on the same line.
-void log_subsystem_start(const char *subsystem, int result)
-{
-    if (result < 0)
-        log_stream << "Unable initialize SDL " << subsystem << "\n" << SDL_GetError();
-    else
-        log_stream << "SDL " << subsystem << " initialize OK\n";
-}
-
-void open_display_and_audio(const std::string &caption, int width, int height, int fullscreen)
+void open_display(const std::string &caption, int width, int height, int fullscreen)
 {
     window_state.recovery_state = 0;
     window_state.fullscreen = fullscreen;
@@ -111,10 +103,6 @@ void open_display_and_audio(const std::string &caption, int width, int height, i
     SDL_WM_SetCaption(caption.c_str(), nullptr);
 
     log_subsystem_start("video", SDL_Init(SDL_INIT_VIDEO));
-    log_subsystem_start("audio", SDL_InitSubSystem(SDL_INIT_AUDIO));
-
-    log_stream << "Mix_open_audio " << open_audio_device() << "\n";
-
     apply_gl_state();
 }
 
@@ -132,17 +120,7 @@ void recreate_window(const std::string &caption, int fullscreen)
 void apply_gl_state()
 {
     view_picture();
-    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-    glClearDepth(1.0);
-    hint_nicest_perspective();
-    glDepthFunc(GL_ALWAYS);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(window_state.width) / window_state.height, 0.1f, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    set_fixed_gl_state(static_cast<double>(window_state.width) / window_state.height);
 }
 
 int fullscreen_regained()

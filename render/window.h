@@ -1,4 +1,4 @@
-// The OpenGL window, the audio device and the fixed GL state under which everything is drawn.
+// The OpenGL window and the fixed GL state under which everything is drawn.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "core/window_size.h"
 
-// Stored by open_display_and_audio and recreate_window; recovery_state is reset by both.
+// Stored by open_display and recreate_window; recovery_state is reset by both.
 struct WindowState {
     int width;  // the picture's size, 800 x 600, drawn scaled into whatever window there is
     int height;
@@ -23,9 +23,11 @@ extern std::uint8_t (*read_app_state)();
 // Minimises the window (SDL_WM_IconifyWindow); tests replace it to see the frame loop ask.
 extern int (*iconify_window)();
 
-// Logs the result of starting the SDL subsystem "video" or "audio".
-void log_subsystem_start(const char *subsystem, int result);
-void open_display_and_audio(const std::string &caption, int width, int height, int fullscreen);
+// The window's title.
+constexpr const char *window_caption = "Kolvane";
+// The window, its caption and the fixed GL state, logged; the audio device is start-up's own
+// (open_audio, after this).
+void open_display(const std::string &caption, int width, int height, int fullscreen);
 void recreate_window(const std::string &caption, int fullscreen);
 void apply_gl_state();
 int fullscreen_regained();

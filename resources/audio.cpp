@@ -12,12 +12,12 @@
 AudioOptions audio_options;
 MusicTrack menu_music;
 MusicTrack game_music;
-SoundEffect explosion_sound;
-SoundEffect next_level_sound;
-SoundEffect falling_sound;
-SoundEffect landed_sound;
-SoundEffect great_score_sound;
-SoundEffect bad_score_sound;
+SoundEffect explosion_sound{nullptr, 0};
+SoundEffect next_level_sound{nullptr, 1};
+SoundEffect falling_sound{nullptr, 2};
+SoundEffect landed_sound{nullptr, 3};
+SoundEffect great_score_sound{nullptr, 4};
+SoundEffect bad_score_sound{nullptr, 5};
 
 // The music play_music last started, so that a reload knows whether it streams from the
 // buffer about to be released.
@@ -42,6 +42,20 @@ static Mix_Chunk *decode_sample(SDL_RWops *stream)
 static Mix_Music *open_music(SDL_RWops *stream)
 {
     return stream ? open_ogg_music(stream) : nullptr;
+}
+
+void log_subsystem_start(const char *subsystem, int result)
+{
+    if (result < 0)
+        log_stream << "Unable initialize SDL " << subsystem << "\n" << SDL_GetError();
+    else
+        log_stream << "SDL " << subsystem << " initialize OK\n";
+}
+
+void open_audio()
+{
+    log_subsystem_start("audio", SDL_InitSubSystem(SDL_INIT_AUDIO));
+    log_stream << "Mix_open_audio " << open_audio_device() << "\n";
 }
 
 void load_sound(SoundEffect &effect, const std::string &folder, const std::string &name)
@@ -112,9 +126,15 @@ void halt_music()
     Mix_HaltMusic();
 }
 
-void play_sound(const SoundEffect &effect, int channel, int loops)
+void play_menu_music()
+{
+    halt_music();
+    play_music(menu_music);
+}
+
+void play_sound(const SoundEffect &effect)
 {
     if (audio_options.sounds_disabled == 0)
-        Mix_PlayChannelTimed(channel, effect.chunk, loops, -1);
-    set_channel_volume(channel, audio_options.sound_volume);
+        Mix_PlayChannelTimed(effect.channel, effect.chunk, 0, -1);
+    set_channel_volume(effect.channel, audio_options.sound_volume);
 }

@@ -14,14 +14,6 @@
 // Twice the widest texture the game ships: the font sheets, 1945 pixels wide, 2048 padded.
 constexpr unsigned largest_picture_side = 4096;
 
-int power_of_two_at_least(int n)
-{
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
-
 // Mended: a side was held against GL's limit alone, and without the padding to a power of two,
 // so a JPEG of a few hundred bytes declaring 16383 x 16383 was decoded whole (seconds and more
 // than a gigabyte) and only then refused, and one of 8192 x 8192 was taken. Now a side may not

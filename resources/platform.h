@@ -3,7 +3,9 @@
 
 #include <vector>
 
-#include "resources/picture.h"
+#include "resources/picture_types.h"
+
+struct SDL_RWops;
 
 typedef struct _Mix_Music Mix_Music;
 

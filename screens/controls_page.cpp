@@ -11,11 +11,6 @@
 #include "render/draw.h"
 #include "render/font.h"
 #include "screens/menu_items.h"
-#include "screens/pages.h"
-
-static const Colour row_hover{1, 1, 0, 1};
-static const Colour item_hover{1, 1, 0, 0.9f};
-static const Colour dim_white{1, 1, 1, 0.6f};
 
 static const char *const action_names[action_count] = {
     text_id("move left"), text_id("move right"), text_id("turn counter-clockwise"), text_id("turn clockwise"),
@@ -156,7 +151,7 @@ bool take_controls_key(SDLKey key, PadInput pad)
 
 static void draw_headings()
 {
-    set_scale(0.6f);
+    set_scale(bobcat36, 0.6f);
     set_colour(dim_white);
     draw_at(tr("key"), key_x, 8);
     draw_at(tr("pad"), pad_x, 8);
@@ -167,13 +162,13 @@ static void draw_headings()
 static bool action_row(Action action)
 {
     const float y = first_row_y + row_step * action;
-    set_scale(0.7f);
-    set_colour(waiting == action ? row_hover : dim_white);
+    set_scale(bobcat36, 0.7f);
+    set_colour(waiting == action ? yellow : dim_white);
     bobcat36.sheet.x = name_x;
     bobcat36.sheet.y = y;
-    const bool chosen = item_at_pen(tr(action_names[action]), row_hover, row_width);
+    const bool chosen = item_at_pen(tr(action_names[action]), yellow, row_width);
     if (waiting == action) {
-        set_colour(row_hover);
+        set_colour(yellow);
         draw_at("...", key_x, y);
         draw_at("...", pad_x, y);
         set_colour(white);
@@ -201,10 +196,10 @@ void controls_page()
             wait_for_input(static_cast<Action>(action));
         }
     }
-    set_scale(0.6f);
+    set_scale(bobcat36, 0.6f);
     draw_centred(bobcat36, message, 400, 278);
 
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     set_colour(dim_white);
     if (centred_item(tr("defaults"), 318, item_hover)) {
         clicked = false;
@@ -212,7 +207,7 @@ void controls_page()
         keep_controls(tr("the default controls are back"));
     }
     set_colour(dim_white);
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     const bool back = centred_item(tr("back"), 370, item_hover);
     // A click on no item ends the wait, so the mouse alone can cancel it.
     if (clicked && !back && waiting != action_count)

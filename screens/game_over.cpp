@@ -8,6 +8,8 @@
 #include "core/input.h"
 #include "core/files.h"
 #include "core/language.h"
+#include "core/names.h"
+#include "core/replay_file.h"
 #include "core/state.h"
 #include "game/play_screen.h"
 #include "game/rules.h"
@@ -16,30 +18,16 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "resources/audio.h"
-#include "screens/replays.h"
+#include "screens/kept_games.h"
+#include "screens/menu_items.h"
 
 int victory_frames = 0;
 
 constexpr int pause_frames = 180;
 constexpr int victory_length = 300;
 constexpr int victory_key_delay = 60;
-constexpr Colour yellow{1, 1, 0, 1};
-
-static void set_scale(float scale)
-{
-    bobcat36.scale_x = scale;
-    bobcat36.scale_y = scale;
-}
 
 // The menu with the high-score page and the menu music.
-static void go_to_high_scores()
-{
-    screen = "intro";
-    subscreen = "highscore";
-    play_music(menu_music);
-    fullscreen_changed = 0;
-}
-
 // The gamepad's letter picker: the characters a keyboard can enter in a name, in the order of
 // their codes. The picked one is shown after the name from the pad's first pick or add; both
 // go back (hidden, on "a") when a name is committed.
@@ -73,15 +61,14 @@ static void commit_name()
     save_row_replay(entry);
     save_high_scores(high_scores);
     remove_replays_not_in(high_scores);
-    go_to_high_scores();
+    back_to_menu("highscore");
 }
 
-// Characters come from key releases, one per release, by key code: the letters, the keys
-// [ \ ] ^ _ and backquote (91 to 96; 66 to 90 belong to no key) and the space bar. Shift
-// makes no capitals and digits add nothing.
+// Characters come from key releases, one per release, by key code (character_is_enterable).
+// Shift makes no capitals and digits add nothing.
 static void take_name_key(int code)
 {
-    if ((code >= 66 && code <= 122) || code == SDLK_SPACE) {
+    if (character_is_enterable(code)) {
         if (entered_name.size() < longest_name)
             entered_name += static_cast<char>(code);
     } else if (code == SDLK_BACKSPACE) {
@@ -113,10 +100,8 @@ static void take_name_event()
     SDL_Event event;
     if (!take_event(event))
         return;
-    if (event.type == SDL_QUIT) {
-        running = 0;
+    if (take_quit(event))
         return;
-    }
     const PadInput pad_input = taken_pad_input();
     if (pad_input != pad_none && event.type == SDL_KEYDOWN)
         take_name_pad_press(pad_input);
@@ -144,12 +129,12 @@ static void name_entry()
 {
     sprite_draw(intro_sprite, false);
     set_colour(white);
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     draw_centred(bobcat36, tr("great score!!!"), 400, 100);
     draw_centred(bobcat36, tr("please enter your name"), 400, 135);
     set_colour(yellow);
     take_name_event();
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     draw_name();
     set_colour(white);
 }
@@ -159,22 +144,16 @@ static void name_entry()
 static void game_over_pause()
 {
     draw_still_play_picture();
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     set_colour(white);
     draw_centred(bobcat36, tr("game over"), 400, 20);
     if (game_over_frames == 0) {
         halt_music();
-        play_sound(bad_score_sound, 5, 0);
+        play_sound(bad_score_sound);
     }
     game_over_frames += 1;
     if (game_over_frames > pause_frames)
-        go_to_high_scores();
-}
-
-static void iconify_on_backquote()
-{
-    if (key_held(SDLK_BACKQUOTE))
-        iconify_requested = 1;
+        back_to_menu("highscore");
 }
 
 void game_over_screen()
@@ -195,7 +174,7 @@ static void end_victory()
     if (score_qualifies(high_scores, game.score))
         screen = "gameover";
     else
-        go_to_high_scores();
+        back_to_menu("highscore");
 }
 
 // A key pressed once 60 frames have passed ends the screen early; earlier events are dropped,
@@ -207,8 +186,7 @@ static bool key_ends_victory()
     SDL_Event event;
     if (!take_event(event))
         return false;
-    if (event.type == SDL_QUIT)
-        running = 0;
+    take_quit(event);
     return event.type == SDL_KEYDOWN && victory_frames > victory_key_delay;
 }
 
@@ -216,13 +194,13 @@ void victory_screen()
 {
     if (victory_frames == 0) {
         halt_music();
-        play_sound(great_score_sound, 4, 0);
+        play_sound(great_score_sound);
     }
     victory_frames += 1;
 
     set_colour(white);
     sprite_draw(intro_sprite, false);
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     draw_centred(bobcat36, tr("congratulations!"), 400, 100);
     draw_centred(bobcat36, tr("all eight levels completed"), 400, 150);
     set_colour(yellow);

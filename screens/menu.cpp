@@ -7,18 +7,15 @@
 #include "core/input.h"
 #include "core/language.h"
 #include "core/state.h"
-#include "game/replay.h"
-#include "game/rules.h"
 #include "render/assets.h"
 #include "render/draw.h"
 #include "render/font.h"
 #include "render/sprite.h"
 #include "resources/audio.h"
 #include "screens/controls_page.h"
+#include "screens/game_screen.h"
 #include "screens/menu_items.h"
 #include "screens/pages.h"
-
-static const Colour item_hover{1, 1, 0, 0.9f};
 
 // At most one event: the quit event, the pointer's position, a left-button press, or a key
 // for the controls page or the keyboard focus. Any use of the mouse takes the focus away.
@@ -28,9 +25,9 @@ static void take_menu_event()
     SDL_Event event;
     if (!take_event(event))
         return;
-    if (event.type == SDL_QUIT) {
-        running = 0;
-    } else if (event.type == SDL_MOUSEMOTION) {
+    if (take_quit(event))
+        return;
+    if (event.type == SDL_MOUSEMOTION) {
         mouse_x = event.motion.x;
         mouse_y = event.motion.y;
         forget_focus();
@@ -46,7 +43,7 @@ static void take_menu_event()
 // A soft pink glow added to the picture, centred on the pointer.
 static void draw_pointer_glow()
 {
-    set_colour({1, 0.5f, 0.6f, 0.2f});
+    set_colour(pointer_glow);
     glow_sprite.width = 1024;
     glow_sprite.height = 1024;
     glow_sprite.x = static_cast<float>(mouse_x - 512);
@@ -60,8 +57,7 @@ static void draw_pointer_glow()
 void menu_screen()
 {
     take_menu_event();
-    if (key_held(SDLK_BACKQUOTE))
-        iconify_requested = 1;
+    iconify_on_backquote();
 
     set_blend(Blend::normal);
     set_colour(white);
@@ -82,8 +78,7 @@ void menu_screen()
     if (subscreen == "main")
         main_page();
 
-    bobcat36.scale_x = 0.7f;
-    bobcat36.scale_y = 0.7f;
+    set_scale(bobcat36, 0.7f);
     set_colour(translucent_white);
     bobcat36.sheet.x = 440;
     bobcat36.sheet.y = 525;
@@ -91,29 +86,9 @@ void menu_screen()
     set_colour(white);
 }
 
-// play_mode is set before new_game, which gives the tutorial's first block its fixed colours.
-// A game is recorded from its first block on, unless it is the tutorial or a replay.
-void start_game(const char *mode)
-{
-    SDL_ShowCursor(0);
-    play_mode = mode;
-    if (!play_mode.empty())
-        stop_game_record();
-    else if (!replaying_game())
-        start_recording();
-    new_game();
-    subscreen.clear();
-    screen = "game";
-    halt_music();
-    play_music(game_music);
-    clicked = false;
-    forget_focus();
-}
-
 void main_page()
 {
-    bobcat36.scale_x = 1.0f;
-    bobcat36.scale_y = 1.0f;
+    set_scale(bobcat36, 1.0f);
     begin_items("main", 6);
     if (centred_item(tr("new game"), 40, item_hover))
         start_game("");

@@ -1,14 +1,16 @@
 // What every menu page shares within a frame: the click, the items, their hover colours and
-// the keyboard focus.
+// the keyboard focus; the save-failure line, any key held, and the way back to the menu.
 #include "screens/menu_items.h"
 
 #include <algorithm>
 #include <string>
 
+#include "core/input.h"
 #include "core/state.h"
 #include "render/assets.h"
 #include "render/draw.h"
 #include "render/font.h"
+#include "resources/audio.h"
 
 bool clicked = false;
 
@@ -104,15 +106,30 @@ bool centred_item(std::string_view text, float y, const Colour &hover)
     return item_at_pen(text, hover);
 }
 
-void set_scale(float scale)
-{
-    bobcat36.scale_x = scale;
-    bobcat36.scale_y = scale;
-}
-
 void draw_at(std::string_view text, float x, float y)
 {
     bobcat36.sheet.x = x;
     bobcat36.sheet.y = y;
     draw_text(bobcat36, text);
+}
+
+void draw_save_failure(std::string_view text)
+{
+    set_scale(bobcat36, 0.6f);
+    set_colour(failure_red);
+    draw_centred(bobcat36, text, 400, 562);
+    set_colour(white);
+}
+
+// Any held key with a code up to 253, or any pad input, held. The page it leaves for does not
+// see the key until it has been released (Escape would quit the main page).
+bool any_key_held()
+{
+    return any_key_held_up_to(253);
+}
+
+void back_to_menu(const char *page)
+{
+    enter_menu(page);
+    play_menu_music();
 }

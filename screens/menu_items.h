@@ -1,5 +1,5 @@
 // What every menu page shares within a frame: the click, the items, their hover colours and
-// the keyboard focus.
+// the keyboard focus; the save-failure line, any key held, and the way back to the menu.
 #pragma once
 
 #include <SDL.h>
@@ -40,7 +40,14 @@ bool centred_item(std::string_view text, float y, const Colour &hover);
 // highlighted (as an item's text would be) and whether it was clicked this frame.
 bool box_item(float left, float top, float right, float bottom, bool &highlighted);
 
-// bobcat36's scale, the same in both directions.
-void set_scale(float scale);
 // A text of bobcat36 from the pen placed at (x, y), in the current colour and scale.
 void draw_at(std::string_view text, float x, float y);
+
+// One small line telling the player that a save failed, centred at the foot of the menu, below
+// everything else the main page and the high-score page draw (and the picture's title).
+void draw_save_failure(std::string_view text);
+// Whether any key with a code 0..253, or any pad input, is held.
+bool any_key_held();
+// Back to the menu's page from a game, a replay or the game's end: the state strings, and the
+// menu's music from its start.
+void back_to_menu(const char *page);

@@ -20,12 +20,7 @@
 #include "resources/audio.h"
 #include "screens/controls_page.h"
 #include "screens/menu_items.h"
-#include "screens/replays.h"
-
-static const Colour value_hover{1, 1, 0, 1};
-static const Colour back_hover{1, 1, 0, 0.9f};
-static const Colour dim_white{1, 1, 1, 0.6f};
-static const Colour failure_red{1, 0.45f, 0.4f, 1};
+#include "screens/game_screen.h"
 
 // Deliberate: only exactly 1 reads "off", although the audio module takes any non-zero value
 // as off; a hand-edited 2 shows "on" and one click turns it into -1.
@@ -39,11 +34,11 @@ static std::string_view off_text(int flag)
 // Returns whether the value was clicked.
 static bool option_row(std::string_view label, float y, std::string_view value)
 {
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     set_colour(dim_white);
     draw_at(label, 220, y);
     set_colour(white);
-    return item_at_pen(value, value_hover);
+    return item_at_pen(value, yellow);
 }
 
 static void toggle(int &flag)
@@ -59,12 +54,11 @@ static void leave_options()
 {
     subscreen = "main";
     save_settings(settings);
-    set_audio_options(settings.music_off, settings.sound_off, 38, 128);
-    halt_music();
-    play_music(menu_music);
+    set_audio_options(settings.music_off, settings.sound_off, game_music_volume, game_sound_volume);
+    play_menu_music();
     if (fullscreen_changed == 1) {
         fullscreen_changed = 0;
-        recreate_window("Kolvane", settings.fullscreen);
+        recreate_window(window_caption, settings.fullscreen);
         load_assets();
     }
 }
@@ -93,17 +87,17 @@ void options_page()
         toggle(settings.effects_off);
 
     set_colour(dim_white);
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     // "back" leaves the way Escape does.
     bool leave = false;
-    if (centred_item(tr("back"), 370, back_hover)) {
+    if (centred_item(tr("back"), 370, item_hover)) {
         leave = true;
         clicked = false;
     }
     // "controls" stands above the rows, clear of them and of the picture's title below "back";
     // drawn last, so the keyboard's focus comes to it from "back" and, going up, from the first row.
     set_colour(dim_white);
-    const bool to_controls = centred_item(tr("controls"), 10, back_hover);
+    const bool to_controls = centred_item(tr("controls"), 10, item_hover);
     // The language row, below the other rows, is the keyboard's last item, after "controls":
     // the order of the items before it stays as it was before the row came. It names the
     // language shown in that language; a click shows the next one.
@@ -120,21 +114,6 @@ void options_page()
     }
 }
 
-void draw_save_failure(std::string_view text)
-{
-    set_scale(0.6f);
-    set_colour(failure_red);
-    draw_centred(bobcat36, text, 400, 562);
-    set_colour(white);
-}
-
-// Any held key with a code up to 253, or any pad input, held. The page it leaves for does not
-// see the key until it has been released (Escape would quit the main page).
-bool any_key_held()
-{
-    return any_key_held_up_to(253);
-}
-
 // A click or any held key goes back to the main page.
 static void leave_test()
 {
@@ -147,11 +126,11 @@ static void leave_test()
 
 void credits_page()
 {
-    set_scale(1.0f);
+    set_scale(bobcat36, 1.0f);
     draw_centred(bobcat36, tr("all works were done by orvandel"), 400, 50);
     draw_centred(bobcat36, tr("developed in 2006 by brantel's games"), 400, 120);
     draw_centred(bobcat36, fill_text(tr("for more games visit %s"), {maker_address}), 400, 220);
-    set_scale(0.6f);
+    set_scale(bobcat36, 0.6f);
     draw_centred(bobcat36, tr("if you like this game please support us. more details on our webpage"), 400, 320);
     draw_centred(bobcat36, tr("press any key to continue"), 400, 420);
     leave_test();
@@ -198,9 +177,9 @@ static bool row_item(int i, float y)
 {
     bool highlighted = false;
     const bool hit = box_item(100, y, 700, y + 30, highlighted);
-    set_colour(highlighted ? value_hover : dim_white);
+    set_colour(highlighted ? yellow : dim_white);
     draw_at(">", 95, y);
-    set_colour(highlighted ? value_hover : white);
+    set_colour(highlighted ? yellow : white);
     return hit && row_replays.replays[i];
 }
 
@@ -212,12 +191,12 @@ void high_score_page()
     if (!row_replays.read)
         read_row_replays();
     begin_items("highscore", marked_rows());
-    set_scale(0.7f);
+    set_scale(bobcat36, 0.7f);
     draw_at(tr("level"), 370, 30);
     draw_at(tr("time"), 470, 30);
     draw_at(tr("score"), 580, 30);
 
-    set_scale(0.6f);
+    set_scale(bobcat36, 0.6f);
     int watched = -1;
     for (int i = 0; i < 10; ++i) {
         const HighScoreEntry &entry = high_scores.entries[i];
@@ -233,10 +212,10 @@ void high_score_page()
     }
     set_colour(white);
 
-    set_scale(0.7f);
+    set_scale(bobcat36, 0.7f);
     draw_centred(bobcat36, tr("press any key to continue"), 400, 400);
     if (!row_replays.refused.empty()) {
-        set_scale(0.5f);
+        set_scale(bobcat36, 0.5f);
         set_colour(failure_red);
         draw_centred(bobcat36, row_replays.refused, 400, 372);
         set_colour(white);

@@ -1,7 +1,9 @@
-// Recorded games kept and watched: the game screen's frame while a replay is watched, the last game's file, the rows' files and the check of a replay file.
+// Watching a recorded game: the speed, the pause, the lines shown over it and the way back to the high scores.
 #include "screens/replays.h"
 
 #include <SDL.h>
+
+#include <string>
 
 #include "core/controls.h"
 #include "core/input.h"
@@ -9,46 +11,22 @@
 #include "core/state.h"
 #include "game/play_screen.h"
 #include "game/replay.h"
-#include "game/rules.h"
 #include "render/assets.h"
 #include "render/draw.h"
 #include "render/font.h"
 #include "render/recorder.h"
 #include "resources/audio.h"
-#include "screens/menu.h"
+#include "screens/menu_items.h"
 
 constexpr int fastest_speed = 8;
 
-// The game that ended last, recorded, until the next one ends; its name is filled in by the
-// name entry.
-static ReplayFile finished_game;
-static bool game_finished = false;
-// The watched replay's speed in frames a pass, and whether the watcher paused it.
+// The watched replay's speed in frames a pass, and whether the watcher paused it; set again by
+// begin_watching.
 static int watch_speed = 1;
 static bool watch_paused = false;
 
-static void finish_recorded_game()
+void begin_watching()
 {
-    finished_game = recorded_game(game.level, game.score, game.play_frames, "");
-    game_finished = true;
-    stop_game_record();
-    save_replay(last_replay_path(), finished_game);
-}
-
-void save_row_replay(const HighScoreEntry &entry)
-{
-    if (!game_finished)
-        return;
-    finished_game.name = entry.name;
-    if (replay_is_of(finished_game, entry))
-        save_replay(row_replay_path(entry), finished_game);
-    save_replay(last_replay_path(), finished_game);
-}
-
-void watch_replay(const ReplayFile &replay)
-{
-    start_replaying(replay);
-    start_game("");
     watch_speed = 1;
     watch_paused = false;
 }
@@ -56,11 +34,7 @@ void watch_replay(const ReplayFile &replay)
 static void end_watching()
 {
     stop_game_record();
-    screen = "intro";
-    subscreen = "highscore";
-    fullscreen_changed = 0;
-    halt_music();
-    play_music(menu_music);
+    back_to_menu("highscore");
 }
 
 // Every event waiting: the watcher's keys (pad directions, Start and Back come as the arrows,
@@ -70,8 +44,7 @@ static bool take_watch_keys()
     bool back = false;
     SDL_Event event;
     while (take_event(event)) {
-        if (event.type == SDL_QUIT)
-            running = 0;
+        take_quit(event);
         if (event.type != SDL_KEYDOWN)
             continue;
         const SDLKey key = event.key.keysym.sym;
@@ -89,9 +62,7 @@ static bool take_watch_keys()
 static void draw_watch_lines()
 {
     const ReplayFile &replay = replay_played();
-
-    bobcat36.scale_x = 0.6f;
-    bobcat36.scale_y = 0.6f;
+    set_scale(bobcat36, 0.6f);
     set_colour(white);
     draw_centred(bobcat36,
                  replay.name.empty() ? std::string(tr("replay of the last game played"))
@@ -106,7 +77,7 @@ static void draw_watch_lines()
 
 // At 2 x and faster the frames before the pass's last are played without being shown: the
 // frame recorder starts the frame again before each.
-static void watch_frame()
+void watch_frame()
 {
     const bool back = take_watch_keys();
     if (watch_paused) {
@@ -121,53 +92,4 @@ static void watch_frame()
     draw_watch_lines();
     if (back || screen != "game" || replay_frames_done())
         end_watching();
-}
-
-void game_screen_frame()
-{
-    if (replaying_game()) {
-        watch_frame();
-        return;
-    }
-    play_screen_frame();
-    if (recording_game() && (screen != "game" || running == 0))
-        finish_recorded_game();
-}
-
-bool check_replay(const std::string &path, std::ostream &out)
-{
-    std::string error;
-    const std::optional<ReplayFile> replay = load_replay(path, error);
-    if (!replay) {
-        out << path << ": refused: " << error << "\n";
-        return false;
-    }
-    settings.effects_off = replay->effects_off;
-    play_mode.clear();
-    start_replaying(*replay);
-    new_game();
-    screen = "game";
-    std::size_t frame = 0;
-    while (screen == "game" && !replay_frames_done()) {
-        begin_frame();
-        play_screen_frame();
-        ++frame;
-    }
-    stop_game_record();
-    const CheckDifference difference = first_check_difference();
-    out << path << ": level " << game.level << ", score " << game.score << ", time " << game.play_frames / 60;
-    bool matches = false;
-    if (difference.frame != 0) {
-        out << ": differs first at frame " << difference.frame << " in the "
-            << first_differing_field(difference.recorded, difference.played) << "\n";
-    } else if (frame != replay->frames.size()) {
-        out << ": the game ended at frame " << frame << ", the recorded one at frame " << replay->frames.size() << "\n";
-    } else if (game.level != replay->level || game.score != replay->score || game.play_frames != replay->play_frames) {
-        out << ": differs from the recorded level " << replay->level << ", score " << replay->score << ", time "
-            << replay->play_frames / 60 << " at the end\n";
-    } else {
-        out << ": matches the recorded result\n";
-        matches = true;
-    }
-    return matches;
 }

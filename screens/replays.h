@@ -1,26 +1,9 @@
-// Recorded games kept and watched: the game screen's frame while a replay is watched, the last game's file, the rows' files and the check of a replay file.
+// Watching a recorded game: the speed, the pause, the lines shown over it and the way back to the high scores.
 #pragma once
 
-#include <ostream>
-#include <string>
-
-#include "core/replay_file.h"
-
-// One frame of the screen "game": the play screen, or a replay being watched. A recorded game
-// that ends in it (game over, the last level done, Escape, the program closed) is saved as
-// "last.rpl" and kept for its row.
-void game_screen_frame();
-
-// The play screen plays the replay back from its start: Left and Right change the speed
-// (1, 2, 4, 8 x), the pause key pauses, Escape, the replay's end or the game's end go back
-// to the high-score page. The player's keys never reach the game played back.
-void watch_replay(const ReplayFile &replay);
-
-// The game just ended, under the name entered: its file for the row the name entry added,
-// then "last.rpl" again with the name. Nothing when the game was not recorded.
-void save_row_replay(const HighScoreEntry &entry);
-
-// Plays the file back with no window and no sound, as fast as it can, and prints one line: the
-// level, score and time reached and whether they match the recorded result, or the first
-// checked frame and field that differ, or why the file was refused. True when it matches.
-bool check_replay(const std::string &path, std::ostream &out);
+// The watching starts again: at 1 x, not paused (the replay is already set to be played back).
+void begin_watching();
+// One pass of the screen "game" while a replay is watched: Left and Right change the speed
+// (1, 2, 4, 8 x), the pause key pauses, Escape, the replay's end or the game's end go back to
+// the high-score page. The player's keys never reach the game played back.
+void watch_frame();

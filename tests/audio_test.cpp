@@ -137,7 +137,7 @@ TEST_F(Audio, OptionsOffStartNothingButStillSetTheVolume)
     Mix_Volume(3, 7);
     Mix_VolumeMusic(7);
 
-    play_sound(landed_sound, 3, 0);
+    play_sound(landed_sound);
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_EQ(Mix_Volume(3, -1), 128);
 
@@ -156,8 +156,8 @@ TEST_F(Audio, MusicSwitchedOffLeavesPlayingMusicAloneAndTheOptionsHaltOnlyChanne
     play_music(menu_music);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_VolumeMusic(-1), 38);
-    play_sound(explosion_sound, 0, 0);
-    play_sound(bad_score_sound, 5, 0);
+    play_sound(explosion_sound);
+    play_sound(bad_score_sound);
     EXPECT_EQ(Mix_Playing(-1), 2);
 
     set_audio_options(1, 0, 20, 128);
@@ -171,24 +171,24 @@ TEST_F(Audio, MusicSwitchedOffLeavesPlayingMusicAloneAndTheOptionsHaltOnlyChanne
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
-TEST_F(Audio, PlaysOnExactlyTheGivenChannelAndASecondPlayRestartsIt)
+TEST_F(Audio, PlaysOnItsOwnChannelAndASecondPlayRestartsIt)
 {
     open_audio();
     load_sound(explosion_sound, "media/", "tone.ogg");
     load_sound(landed_sound, "media/", "chime.ogg");
     Mix_ChannelFinished(count_finished);
 
-    play_sound(explosion_sound, 4, 0);
-    EXPECT_EQ(Mix_Playing(4), 1);
+    play_sound(explosion_sound);
+    EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_EQ(Mix_Playing(-1), 1);
-    EXPECT_EQ(Mix_GetChunk(4), explosion_sound.chunk);
+    EXPECT_EQ(Mix_GetChunk(0), explosion_sound.chunk);
 
-    play_sound(explosion_sound, 4, 0);
+    play_sound(explosion_sound);
     EXPECT_EQ(channels_finished, 1) << "the first play was cut off";
-    EXPECT_EQ(Mix_Playing(4), 1);
+    EXPECT_EQ(Mix_Playing(0), 1);
 
-    play_sound(landed_sound, 3, 0);
-    EXPECT_EQ(Mix_Playing(-1), 2) << "another channel does not cut channel 4";
+    play_sound(landed_sound);
+    EXPECT_EQ(Mix_Playing(-1), 2) << "another channel does not cut channel 0";
     EXPECT_EQ(channels_finished, 1);
 }
 
@@ -233,8 +233,8 @@ TEST_F(Audio, WithoutADeviceEveryCallIsHarmless)
     EXPECT_EQ(explosion_sound.chunk, nullptr);
     load_music(menu_music, "media/", "tone.ogg");
     set_audio_options(0, 0, 38, 128);
-    play_sound(explosion_sound, 0, 0);
-    play_sound(explosion_sound, 5, 0);
+    play_sound(explosion_sound);
+    play_sound(explosion_sound);
     play_music(menu_music);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     halt_music();

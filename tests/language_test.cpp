@@ -10,7 +10,7 @@
 
 #include "core/files.h"
 #include "core/language.h"
-#include "core/platform.h"
+#include "core/wanted_languages.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "render/window.h"
+#include "resources/audio.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -27,7 +28,8 @@ std::string set_up_log(const TempDir &dir, const char *video_driver, const char 
         setenv("SDL_AUDIODRIVER", audio_driver, 1);
         program_dir = dir.path;
         open_log();
-        open_display_and_audio("Kolvane", 800, 600, 0);
+        open_display("Kolvane", 800, 600, 0);
+        open_audio();
         log_stream.close();
         SDL_Quit();
         _exit(0);

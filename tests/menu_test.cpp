@@ -75,7 +75,7 @@ TEST_F(Menu, LeavingOptionsRewritesOptDatAndStopsEffects)
         SCOPED_TRACE(by_back_item);
         std::remove(settings_path.c_str());
         subscreen = "options";
-        play_sound(landed_sound, 3, 0);
+        play_sound(landed_sound);
         ASSERT_NE(Mix_Playing(3), 0);
         if (by_back_item) {
             push_motion(400, 386);

@@ -8,6 +8,7 @@
 
 #include "app/loop.h"
 #include "game/play_screen.h"
+#include "render/particles.h"
 #include "tests/well_counts.h"
 
 using PlayScreen = ScreenTest;
@@ -291,7 +292,7 @@ static void figure_about_to_explode()
 }
 
 // The explosion shows frames 0 to 30 of its sheet on every removed square, one per frame, also
-// while the game is paused; with frame 30 the flags are cleared and nothing more is drawn.
+// while the game is paused; after frame 30 the flags are cleared and nothing more is drawn.
 TEST_F(PlayScreen, ExplosionAnimationShowsFramesZeroToThirtyAlsoWhilePaused)
 {
     for (bool paused : {false, true}) {
@@ -302,7 +303,7 @@ TEST_F(PlayScreen, ExplosionAnimationShowsFramesZeroToThirtyAlsoWhilePaused)
             clear_test_window();
             play_screen_frame();
             pause_state = paused ? 1 : 0;
-            EXPECT_EQ(exploded_flags(), frame < 30 ? 4 : 0) << frame;
+            EXPECT_EQ(exploded_flags(), 4) << frame;
             for (const auto &[x, y] : {std::pair{3, 13}, {3, 14}, {4, 13}, {4, 14}})
                 EXPECT_TRUE(same_colour(cell_pixel(x, y), explosion_frame_colour(frame))) << frame;
         }
@@ -312,7 +313,45 @@ TEST_F(PlayScreen, ExplosionAnimationShowsFramesZeroToThirtyAlsoWhilePaused)
         play_screen_frame();
         EXPECT_TRUE(same_colour(cell_pixel(3, 14), play_background));
         EXPECT_EQ(game.explosion_frame, 31);
+        EXPECT_EQ(exploded_flags(), 0);
     }
+}
+
+// Each removed square starts an explosion effect at its place, in the order of the scan
+// (column by column, top to bottom), unless the effects are off; the sound plays either way.
+TEST_F(PlayScreen, ExplosionEffectsStartAtEachSquareInScanOrderUnlessEffectsAreOff)
+{
+    Mix_Chunk *const no_chunk = explosion_sound.chunk;
+    explosion_sound.chunk = silent_chunk();
+    for (int effects_off : {0, 1}) {
+        SCOPED_TRACE(effects_off);
+        settings.effects_off = effects_off;
+        start_game("");
+        for (int &timer : explosion_timers)
+            timer = 0;
+        explosion_pool[0].duration = 40;
+        Mix_HaltChannel(0);
+        figure_about_to_explode();
+        DrawingClipped clipped;
+        play_screen_frame();
+        const float expected[4][2] = {{98, 502}, {98, 534}, {130, 502}, {130, 534}};
+        for (int slot = 1; slot <= 4; ++slot) {
+            SCOPED_TRACE(slot);
+            if (effects_off == 1) {
+                EXPECT_EQ(explosion_timers[slot], 0);
+                continue;
+            }
+            EXPECT_EQ(explosion_timers[slot], 39);  // started at 40, ticked in the same frame
+            EXPECT_EQ(explosion_pool[slot].emitter_x, expected[slot - 1][0]);
+            EXPECT_EQ(explosion_pool[slot].emitter_y, expected[slot - 1][1]);
+        }
+        EXPECT_EQ(explosion_timers[5], 0);
+        EXPECT_NE(Mix_Playing(0), 0);
+        EXPECT_EQ(Mix_GetChunk(0), explosion_sound.chunk);
+    }
+    Mix_HaltChannel(0);
+    Mix_FreeChunk(explosion_sound.chunk);
+    explosion_sound.chunk = no_chunk;
 }
 
 // A paused game holds its countdown: a figure due to explode in the next running frame stays

@@ -9,18 +9,16 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/replay_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 ReplayFile sample_replay()
 {
-    ReplayFile replay{"1.2.0", "ann b", 1, 3, 1234, 4000, {}, {}, {}};
+    ReplayFile replay{"1.2.0", "ann b", 1, 3, 1234, 4000, {}, {}, {}, 2, 0xdeadbeefu};
     for (int i = 0; i < 200; ++i)
         replay.frames.push_back(static_cast<std::uint16_t>(i % 7 == 0 ? frame_left | event_rotate_cw : 0));
     replay.frames.insert(replay.frames.end(), 1000, frame_outside_pause);
-    for (int i = 0; i < 44; ++i)
-        replay.colours.push_back(static_cast<std::uint8_t>(i % 3 == 0));
     for (std::size_t i = 0; i < replay.frames.size() / check_interval; ++i)
         replay.checks.push_back(static_cast<std::uint16_t>(i * 2654435761u));
     return replay;
@@ -41,12 +39,24 @@ void reseal(std::vector<unsigned char> &bytes)
         bytes[bytes.size() - 4 + i] = static_cast<unsigned char>(hash >> (8 * i));
 }
 
+std::vector<unsigned char> recorded_bytes(const char *name)
+{
+    const std::string bytes = read_whole_file(std::string(SOURCE_DIR "/tests/replays/") + name);
+    return bytes_of(bytes);
+}
+
+// The second format keeps the seed and no colours, whatever the record held.
 TEST(ReplayFile, ReadsBackWhatItWrote)
 {
-    const ReplayFile replay = sample_replay();
+    ReplayFile replay = sample_replay();
+    replay.version = 1;
+    replay.colours = {1, 0, 0, 1};
     std::string error;
     const std::optional<ReplayFile> back = decode_replay(bytes_of(encode_replay(replay)), error);
     ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->version, 2);
+    EXPECT_EQ(back->seed, 0xdeadbeefu);
+    EXPECT_TRUE(back->colours.empty());
     EXPECT_EQ(back->game_version, replay.game_version);
     EXPECT_EQ(back->name, replay.name);
     EXPECT_EQ(back->effects_off, 1);
@@ -54,22 +64,41 @@ TEST(ReplayFile, ReadsBackWhatItWrote)
     EXPECT_EQ(back->score, 1234);
     EXPECT_EQ(back->play_frames, 4000);
     EXPECT_EQ(back->frames, replay.frames);
-    EXPECT_EQ(back->colours, replay.colours);
     EXPECT_EQ(back->checks, replay.checks);
 }
 
+// A file of the first format keeps being read: its result, frames, colours and checks.
+TEST(ReplayFile, ReadsTheFirstFormat)
+{
+    std::string error;
+    const std::optional<ReplayFile> replay = decode_replay(recorded_bytes("long.rpl"), error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->version, 1);
+    EXPECT_EQ(replay->seed, 0u);
+    EXPECT_EQ(replay->level, 5);
+    EXPECT_EQ(replay->score, 61495);
+    EXPECT_EQ(replay->play_frames / 60, 403);
+    EXPECT_EQ(replay->checks.size(), replay->frames.size() / check_interval);
+    EXPECT_FALSE(replay->colours.empty());
+    EXPECT_EQ(replay->colours.size() % 4, 0u);
+}
+
+// In both formats: the second as written, the first as the recorded game that ends soonest.
 TEST(ReplayFile, EveryCutAndEveryFlippedByteIsRefused)
 {
-    const std::vector<unsigned char> whole = bytes_of(encode_replay(sample_replay()));
-    std::string error;
-    for (std::size_t size = 0; size < whole.size(); ++size) {
-        const std::vector<unsigned char> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-        EXPECT_FALSE(decode_replay(cut, error)) << "cut to " << size << " bytes";
-    }
-    for (std::size_t at = 0; at < whole.size(); ++at) {
-        std::vector<unsigned char> flipped = whole;
-        flipped[at] ^= 0x10;
-        EXPECT_FALSE(decode_replay(flipped, error)) << "byte " << at;
+    for (const std::vector<unsigned char> &whole : {bytes_of(encode_replay(sample_replay())), recorded_bytes("game-over.rpl")}) {
+        SCOPED_TRACE(whole[4]);
+        std::string error;
+        ASSERT_TRUE(decode_replay(whole, error)) << error;
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            const std::vector<unsigned char> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+            EXPECT_FALSE(decode_replay(cut, error)) << "cut to " << size << " bytes";
+        }
+        for (std::size_t at = 0; at < whole.size(); ++at) {
+            std::vector<unsigned char> flipped = whole;
+            flipped[at] ^= 0x10;
+            EXPECT_FALSE(decode_replay(flipped, error)) << "byte " << at;
+        }
     }
 }
 
@@ -81,7 +110,7 @@ struct Damage {
 };
 
 // Bytes of the sample: magic 0-3, version 4, "1.2.0" 5-10, "ann b" 11-16, effects 17,
-// level 18, score 22, frames 26, frame count 30, run count 34, first run 38.
+// seed 18, frame count 22, run count 26, first run 30.
 class DamagedReplay : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedReplay, IsRefusedWithItsReason)
@@ -98,11 +127,11 @@ TEST_P(DamagedReplay, IsRefusedWithItsReason)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedReplay,
     ::testing::Values(Damage{"magic", 0, 'k', "not a replay"},
-                      Damage{"version", 4, 2, "made in an unknown format version"},
-                      Damage{"frame count beyond eight hours", 33, 0x7f, "damaged (too many frames)"},
-                      Damage{"run count beyond the frames", 37, 0x7f, "damaged (its frames)"},
-                      Damage{"an event past the last", 38, 7, "damaged (its frames)"},
-                      Damage{"a run past the frame count", 39, 0x7f, "damaged (its frames)"}),
+                      Damage{"version", 4, 3, "made in an unknown format version"},
+                      Damage{"frame count beyond eight hours", 25, 0x7f, "damaged (too many frames)"},
+                      Damage{"run count beyond the frames", 29, 0x7f, "damaged (its frames)"},
+                      Damage{"an event past the last", 30, 7, "damaged (its frames)"},
+                      Damage{"a run past the frame count", 31, 0x7f, "damaged (its frames)"}),
     [](const ::testing::TestParamInfo<Damage> &info) {
         std::string name = info.param.what;
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

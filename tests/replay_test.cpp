@@ -7,7 +7,8 @@
 
 #include "app/loop.h"
 #include "game/replay.h"
-#include "screens/replays.h"
+#include "game/replay_check.h"
+#include "screens/game_screen.h"
 
 namespace {
 
@@ -38,13 +39,12 @@ protected:
         return replay.value_or(ReplayFile{});
     }
 
-    // The check's line for the replay after the edit, written to a file of the test's own.
-    std::string check_line(const ReplayFile &replay, bool &matches)
+    // The check's line for the replay after the edit: the file's version is kept, which a
+    // save (always in the second format) would not keep.
+    static std::string check_line(const ReplayFile &replay, bool &matches)
     {
-        const std::string path = dir.path + "edited.rpl";
-        EXPECT_TRUE(save_replay(path, replay));
         std::ostringstream out;
-        matches = check_replay(path, out);
+        matches = report_replay_check("edited", replay, out);
         return out.str();
     }
 };
@@ -56,13 +56,20 @@ struct Edit {
     bool matches;
 };
 
+// In both formats: the first keeps the blocks' colours, the second the seed.
 TEST_F(Replays, ARecordedGameReachesItsResultAndAnEditedOneFailsWhereItDiffers)
 {
     const Edit edits[] = {
         {"as recorded", [](ReplayFile &) {}, ": matches the recorded result", true},
-        {"another seed and the effects switched", [](ReplayFile &r) { std::srand(4242); r.effects_off = 1 - r.effects_off; },
-         ": matches the recorded result", true},
-        {"the third block's first square in the other colour", [](ReplayFile &r) { r.colours[8] ^= 1; },
+        {"another std::rand seed and the effects switched",
+         [](ReplayFile &r) { std::srand(4242); r.effects_off = 1 - r.effects_off; }, ": matches the recorded result", true},
+        {"the third block's first square in the other colour, or another seed",
+         [](ReplayFile &r) {
+             if (r.version == 1)
+                 r.colours[8] ^= 1;
+             else
+                 r.seed += 1;
+         },
          "differs first at frame", false},
         {"the last frames gone", [](ReplayFile &r) {
              r.frames.resize(r.frames.size() - 40);
@@ -70,13 +77,16 @@ TEST_F(Replays, ARecordedGameReachesItsResultAndAnEditedOneFailsWhereItDiffers)
          }, "differs from the recorded level", false},
         {"a score that was not reached", [](ReplayFile &r) { r.score += 1; }, "differs from the recorded level", false},
     };
-    for (const Edit &edit : edits) {
-        ReplayFile replay = recorded("long.rpl");
-        edit.change(replay);
-        bool matches = false;
-        const std::string line = check_line(replay, matches);
-        EXPECT_EQ(matches, edit.matches) << edit.what << ": " << line;
-        EXPECT_NE(line.find(edit.line_part), std::string::npos) << edit.what << ": " << line;
+    for (const char *name : {"long.rpl", "long-v2.rpl"}) {
+        for (const Edit &edit : edits) {
+            SCOPED_TRACE(name);
+            ReplayFile replay = recorded(name);
+            edit.change(replay);
+            bool matches = false;
+            const std::string line = check_line(replay, matches);
+            EXPECT_EQ(matches, edit.matches) << edit.what << ": " << line;
+            EXPECT_NE(line.find(edit.line_part), std::string::npos) << edit.what << ": " << line;
+        }
     }
 }
 

@@ -1,77 +1,23 @@
-// The game's rules on small wells: landing, settling, marking, explosions, scoring and levels.
+// The game's rules on small wells: landing, settling, marking, explosions, scoring and levels, and what they report.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files.h"
 #include "core/state.h"
 #include "game/rules.h"
-#include "render/particles.h"
-#include "resources/audio.h"
-#include "screens/game_over.h"
 #include "tests/well_counts.h"
 
 namespace {
 
-// Sounds are observed on the mixer's channels: every effect record gets a silent sample
-// long enough to be still playing when a test looks, and a silent music loops forever.
-std::vector<Uint8> silent_samples(22050 * 4 * 3);  // 3 s at 22050 Hz, stereo, 16 bits
-
-std::vector<Uint8> silent_wav()
+// Whether the rules reported an event of this kind since game_events was last cleared.
+bool reported(GameEventKind kind)
 {
-    const Uint32 samples = 22050;  // 1 s, mono, 8 bits; 8-bit silence is 128
-    std::vector<Uint8> wav;
-    auto text = [&](const char *s) { wav.insert(wav.end(), s, s + 4); };
-    auto number = [&](Uint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            wav.push_back(static_cast<Uint8>(value >> (8 * i)));
-    };
-    text("RIFF");
-    number(36 + samples, 4);
-    text("WAVE");
-    text("fmt ");
-    number(16, 4);
-    number(1, 2);      // PCM
-    number(1, 2);      // channels
-    number(22050, 4);  // sample rate
-    number(22050, 4);  // bytes per second
-    number(1, 2);      // block alignment
-    number(8, 2);      // bits per sample
-    text("data");
-    number(samples, 4);
-    wav.insert(wav.end(), samples, 128);
-    return wav;
-}
-
-std::vector<Uint8> music_bytes = silent_wav();
-Mix_Music *silent_music;
-
-void open_test_audio()
-{
-    static bool opened = false;
-    if (opened)
-        return;
-    opened = true;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-    Mix_Chunk *chunk = Mix_QuickLoad_RAW(silent_samples.data(), silent_samples.size());
-    ASSERT_NE(chunk, nullptr);
-    for (SoundEffect *effect : {&explosion_sound, &next_level_sound, &falling_sound, &landed_sound,
-                                &great_score_sound, &bad_score_sound})
-        effect->chunk = chunk;
-    silent_music = Mix_LoadMUS_RW(SDL_RWFromConstMem(music_bytes.data(), music_bytes.size()));
-    ASSERT_NE(silent_music, nullptr) << Mix_GetError();
-}
-
-bool sounding(int channel)
-{
-    return Mix_Playing(channel) != 0;
+    return std::any_of(game_events.begin(), game_events.end(), [kind](const GameEvent &e) { return e.kind == kind; });
 }
 
 // Pictures of the well: '.' empty, '0'-'9' a square of that colour code, 'A'-'J' codes 0-9
@@ -124,20 +70,14 @@ void set_block_colours(int top_left, int top_right, int bottom_right, int bottom
 }
 
 // Each test starts from a fresh game entered the way the menu enters it, with the default
-// high-score table (scores 300 down to 210), effects on and silent channels.
+// high-score table (scores 300 down to 210) and no events reported.
 class Rules : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        open_test_audio();
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
         settings = Settings{};
         for (int i = 0; i < 10; ++i)
             high_scores.entries[i] = HighScoreEntry{"someone", 1, 10, 300 - 10 * i};
-        for (int &timer : explosion_timers)
-            timer = 0;
-        explosion_pool[0].duration = 40;
         std::srand(1);
         play_mode.clear();
         screen = "intro";
@@ -326,8 +266,6 @@ TEST_F(Rules, GameEndsOnlyWhenABlockRestsInRow0WhileTheScreenIsGame)
         const Case &c = cases[i];
         screen = "intro";
         new_game();
-        Mix_HaltChannel(-1);
-        Mix_PlayMusic(silent_music, -1);
         for (int y = c.stack_top; y < well_rows; ++y) {
             board.cells[9][y] = 0;
             board.cells[10][y] = 1;
@@ -337,8 +275,7 @@ TEST_F(Rules, GameEndsOnlyWhenABlockRestsInRow0WhileTheScreenIsGame)
         screen = c.screen_before;
         land_halves();
         EXPECT_EQ(screen, c.screen_after);
-        EXPECT_EQ(sounding(4), c.great_score);
-        EXPECT_EQ(Mix_PlayingMusic() != 0, !c.great_score);
+        EXPECT_EQ(reported(GameEventKind::great_score), c.great_score);
     }
 }
 
@@ -390,15 +327,15 @@ TEST_F(Rules, OverlappingSquaresAreMarkedAsWholeFigures)
     mark_figures();
     EXPECT_EQ(well_picture(0, 12, 4), after);
     EXPECT_EQ(game.countdown, 600);
-    EXPECT_TRUE(sounding(3));
+    EXPECT_TRUE(reported(GameEventKind::countdown_started));
 
     // Marking again changes nothing, and a running countdown is not restarted.
-    Mix_HaltChannel(3);
+    game_events.clear();
     game.countdown = 200;
     mark_figures();
     EXPECT_EQ(well_picture(0, 12, 4), after);
     EXPECT_EQ(game.countdown, 200);
-    EXPECT_FALSE(sounding(3));
+    EXPECT_FALSE(reported(GameEventKind::countdown_started));
 }
 
 TEST_F(Rules, ExplosionScoresEachSquareByItsPlaceInTheChainTimesTheLevel)
@@ -438,23 +375,23 @@ TEST_F(Rules, FiguresMarkedDuringACountdownExplodeWithTheFirst599FramesAfterIt)
 {
     draw_well(0, {"00", "00"});
     mark_figures();
-    Mix_HaltChannel(3);
+    game_events.clear();
     for (int frame = 0; frame < 100; ++frame)
         tick_countdown();
     draw_well(10, {"11", "11"});
     mark_figures();
-    EXPECT_FALSE(sounding(3));
+    EXPECT_FALSE(reported(GameEventKind::countdown_started));
     for (int frame = 100; frame < 598; ++frame)
         tick_countdown();
     EXPECT_EQ(marked_in_well(), 8);
     EXPECT_EQ(game.countdown, 2);
-    EXPECT_FALSE(sounding(0));
+    EXPECT_FALSE(reported(GameEventKind::explosion));
 
     tick_countdown();  // the 599th
     EXPECT_EQ(squares_in_well(), 0);
     EXPECT_EQ(game.score, 36);  // one explosion of 8 squares
     EXPECT_EQ(game.countdown, 1);
-    EXPECT_TRUE(sounding(0));
+    EXPECT_TRUE(reported(GameEventKind::explosion));
     tick_countdown();
     EXPECT_EQ(game.countdown, 0);
     EXPECT_EQ(game.explosions_left, 5);
@@ -467,39 +404,29 @@ TEST_F(Rules, AFigureMarkedInTheFrameAfterAnExplosionStartsTheNextCountdown)
     for (int frame = 0; frame < 599; ++frame)
         tick_countdown();
     ASSERT_EQ(game.countdown, 1);
-    Mix_HaltChannel(3);
+    game_events.clear();
     draw_well(10, {"11", "11"});
     mark_figures();
     EXPECT_EQ(game.countdown, 600);
-    EXPECT_TRUE(sounding(3));
+    EXPECT_TRUE(reported(GameEventKind::countdown_started));
 }
 
-TEST_F(Rules, ExplosionEffectsStartAtEachSquareInScanOrderUnlessEffectsAreOff)
+// Each removed square is reported where it was, column by column and top to bottom, before
+// the explosion itself.
+TEST_F(Rules, AnExplosionReportsEachSquareInScanOrderThenItself)
 {
     draw_well(3, {"00", "00"});
     mark_figures();
+    game_events.clear();
     explode_marked();
-    const float expected[4][2] = {{98, 502}, {98, 534}, {130, 502}, {130, 534}};
-    for (int slot = 1; slot <= 4; ++slot) {
-        SCOPED_TRACE(slot);
-        EXPECT_EQ(explosion_timers[slot], 40);
-        EXPECT_EQ(explosion_pool[slot].emitter_x, expected[slot - 1][0]);
-        EXPECT_EQ(explosion_pool[slot].emitter_y, expected[slot - 1][1]);
+    std::vector<std::pair<int, int>> squares;
+    for (const GameEvent &event : game_events) {
+        if (event.kind == GameEventKind::square_exploded)
+            squares.emplace_back(event.column, event.row);
     }
-    EXPECT_EQ(explosion_timers[5], 0);
-
-    for (int &timer : explosion_timers)
-        timer = 0;
-    Mix_HaltChannel(0);
-    settings.effects_off = 1;
-    draw_well(3, {"11", "11"});
-    mark_figures();
-    explode_marked();
-    for (int timer : explosion_timers)
-        EXPECT_EQ(timer, 0);
-    EXPECT_EQ(game.score, 20);
-    EXPECT_EQ(exploded_flags(), 4);
-    EXPECT_TRUE(sounding(0));
+    EXPECT_EQ(squares, (std::vector<std::pair<int, int>>{{3, 13}, {3, 14}, {4, 13}, {4, 14}}));
+    ASSERT_EQ(game_events.size(), 5u);
+    EXPECT_EQ(game_events.back().kind, GameEventKind::explosion);
 }
 
 // Explodes one 2x2 figure of the current level's first colour in the bottom-left corner.
@@ -521,7 +448,7 @@ TEST_F(Rules, TheSixthExplosionAtLevel1ShiftsTheWellToLevel2)
     draw_well(0, {"........1", "....0.101", "00..1.010", "00.110101"});
     set_block_colours(0, 1, 1, 0);
     game.drop_counter = 17;
-    Mix_HaltChannel(1);
+    game_events.clear();
     mark_figures();
     explode_marked();
     EXPECT_EQ(well_picture(0, 9, 4),
@@ -531,7 +458,7 @@ TEST_F(Rules, TheSixthExplosionAtLevel1ShiftsTheWellToLevel2)
     EXPECT_EQ(game.explosions_left, 8);
     EXPECT_EQ(game.drop_interval, 40);
     EXPECT_EQ(game.drop_counter, 17);
-    EXPECT_TRUE(sounding(1));
+    EXPECT_TRUE(reported(GameEventKind::next_level));
     EXPECT_EQ(screen, "game");
 }
 
@@ -561,7 +488,7 @@ TEST_F(Rules, EachLevelTakesItsRowOfTheTableAndLevel8EndsTheGame)
     EXPECT_EQ(game.level, 9);
     EXPECT_EQ(screen, "koniecgry");
     EXPECT_EQ(game.explosions_left, 0);
-    EXPECT_TRUE(sounding(1));
+    EXPECT_TRUE(reported(GameEventKind::next_level));
     // Level 8's colours stay: there is no ninth colour pair on the square sheet.
     for (int colour : block.colours)
         EXPECT_TRUE(colour == 14 || colour == 15) << colour;

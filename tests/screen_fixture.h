@@ -22,7 +22,9 @@
 #include "render/sprite.h"
 #include "render/assets.h"
 #include "resources/audio.h"
+#include "resources/picture_types.h"
 #include "screens/game_over.h"
+#include "screens/game_screen.h"
 #include "screens/menu.h"
 #include "screens/menu_items.h"
 #include "tests/support/test_support.h"
@@ -46,14 +48,6 @@ inline Rgba explosion_frame_colour(int k)
 inline bool same_colour(const Rgba &a, const Rgba &b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-inline int power_of_two_at_least(int n)
-{
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
 }
 
 // An image of width x height pixels, each coloured by pixel(x, y), in a padded texture.

@@ -8,6 +8,7 @@
 
 #include "render/font.h"
 #include "render/window.h"
+#include "resources/audio.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         fuzz_fail("no X display: run under xvfb-run");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     fuzz_program_dir();
-    open_display_and_audio("Kolvane", 800, 600, 0);
+    open_display("Kolvane", 800, 600, 0);
+    open_audio();
     return 0;
 }
 

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     fuzz_program_dir();
     media_dir = "media/";
-    open_display_and_audio("Kolvane", 800, 600, 0);
+    open_display("Kolvane", 800, 600, 0);
+    open_audio();
     return 0;
 }
 

@@ -13,7 +13,7 @@
 #include "core/replay_file.h"
 #include "core/state.h"
 #include "game/rules.h"
-#include "screens/menu.h"
+#include "screens/game_screen.h"
 #include "tests/support/test_support.h"
 
 // What one recorded game does: its player and when it stops.

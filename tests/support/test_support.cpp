@@ -1,4 +1,4 @@
-// Helpers shared by the tests: temporary program directories, files, and a GL window.
+// Helpers shared by the tests of the window: a GL window, its pixels, and SDL's events.
 #include "tests/support/test_support.h"
 
 #include <SDL.h>
@@ -9,54 +9,19 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "core/files.h"
 #include "core/view.h"
 #include "render/recorder.h"
 #include "render/window.h"
-
-TempDir::TempDir()
-{
-    char pattern[] = "/tmp/kolvane-test-XXXXXX";
-    const char *made = mkdtemp(pattern);
-    path = std::string(made ? made : "/tmp") + "/";
-    program_dir = path;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-void write_file(const std::string &path, const std::string &contents)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-}
-
-std::string read_whole_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool file_exists(const std::string &path)
-{
-    return std::filesystem::exists(path);
-}
+#include "resources/audio.h"
 
 void open_test_window()
 {
     static bool opened = false;
     if (!opened) {
         opened = true;
-        open_display_and_audio("Kolvane", 800, 600, 0);
+        open_display("Kolvane", 800, 600, 0);
+        open_audio();
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

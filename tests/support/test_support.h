@@ -1,4 +1,4 @@
-// Helpers shared by the tests: temporary program directories, files, and a GL window.
+// Helpers shared by the tests of the window: a GL window, its pixels, and SDL's events (and the files' helpers).
 #pragma once
 
 #include <SDL.h>
@@ -6,18 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// A fresh empty directory that becomes program_dir (with its trailing separator).
-struct TempDir {
-    std::string path;  // ends with '/'
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-};
-
-void write_file(const std::string &path, const std::string &contents);
-std::string read_whole_file(const std::string &path);
-bool file_exists(const std::string &path);
+#include "tests/support/test_files.h"
 
 // Opens the 800 x 600 window with the game's GL state (once per process; needs DISPLAY)
 // and sets the drawing state that load_assets sets, without loading any picture.
