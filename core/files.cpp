@@ -1,4 +1,4 @@
-// The program directory, the settings file "opt.dat" and the high-score file "dex.dll".
+// The settings file "opt.dat" and the high-score file "dex.dll", their paths and the crash-safe save.
 #include "core/files.h"
 
 #include <dirent.h>

@@ -1,4 +1,4 @@
-// The program directory, the settings file "opt.dat" and the high-score file "dex.dll".
+// The settings file "opt.dat" and the high-score file "dex.dll", their paths and the crash-safe save.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,8 @@
 #include "core/names.h"
 #include "core/program_dir.h"
 
-// Set once at start-up, beside program_dir; never changed afterwards.
+// Set by start-up from the player's data folder; never changed afterwards (tests point them
+// at folders of their own).
 extern std::string settings_path;
 extern std::string scores_path;
 

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Set once at start-up by program_directory; never changed afterwards.
+// Set by program_directory, at start-up (twice, from the same path, as the start-up order has
+// it); never changed afterwards (tests set a folder of their own).
 extern std::string program_dir;
 
 // Sets program_dir from the executable's path and returns it: the path up to and including

@@ -1,5 +1,5 @@
 // Fuzzes the reader of replay files: any bytes are refused with a reason or read, and what is
-// read writes and reads back the same. Each input is tried as it is, through the file, and with
+// read writes and reads back the same (in the format written: the seed, and no colours). Each input is tried as it is, through the file, and with
 // a good checksum put after it, so that changed bytes get past the checksum to the fields.
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +28,9 @@ static void check_read_back(const std::optional<ReplayFile> &replay, const std::
     std::string again_error;
     const std::optional<ReplayFile> back =
         decode_replay(std::vector<unsigned char>(again.begin(), again.end()), again_error);
-    if (!back || back->frames != replay->frames || back->colours != replay->colours || back->checks != replay->checks
-        || back->name != replay->name || back->score != replay->score)
+    if (!back || back->version != replay_format_version || back->seed != replay->seed || !back->colours.empty()
+        || back->frames != replay->frames || back->checks != replay->checks || back->name != replay->name
+        || back->score != replay->score)
         fuzz_fail("a replay read back differently once written");
 }
 
