@@ -11,6 +11,7 @@
 #include "core/controls.h"
 #include "core/files.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "core/user_files.h"
@@ -62,6 +63,7 @@ void start_up(const char *program_path)
     open_log(folders.state);
     load_settings(settings);
     load_controls(controls);
+    set_language(chosen_language(language_path()));
     set_audio_options(settings.music_off, settings.sound_off, game_music_volume, game_sound_volume);
     // The particles' generator, and through it the seed of each game nobody gave one.
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/language.h"
 #include "core/state.h"
 #include "game/play_input.h"
 #include "game/rules.h"
@@ -87,7 +88,7 @@ static void draw_falling_block()
 static void draw_pause_message()
 {
     set_scale(bobcat36, 1.0f);
-    draw_centred(bobcat36, "pause... press any key to continue", 400, 10);
+    draw_centred(bobcat36, tr("pause... press any key to continue"), 400, 10);
 }
 
 // What the step did, as sounds and effects, in the order it happened.
@@ -171,7 +172,7 @@ void play_screen_frame()
 }
 
 // One label in white and, below it, its value in translucent white, both centred on x = 732.
-static void draw_counter(const char *label, float label_y, int value, float value_y)
+static void draw_counter(std::string_view label, float label_y, int value, float value_y)
 {
     draw_centred(bobcat36, label, 732, label_y);
     set_colour(translucent_white);
@@ -182,12 +183,12 @@ static void draw_counter(const char *label, float label_y, int value, float valu
 void draw_hud()
 {
     set_scale(bobcat36, 1.0f);
-    draw_counter("score", 80, game.score, 125);
-    draw_counter("level", 180, game.level, 225);
-    draw_counter("time", 280, game.play_frames / 60, 325);
-    draw_counter("left", 380, game.explosions_left, 425);
-    draw_centred(bobcat36, "explode", 732, 480);
-    draw_counter("time", 510, game.countdown / 10, 555);
+    draw_counter(tr("score"), 80, game.score, 125);
+    draw_counter(tr("level"), 180, game.level, 225);
+    draw_counter(tr("time"), 280, game.play_frames / 60, 325);
+    draw_counter(tr("left"), 380, game.explosions_left, 425);
+    draw_centred(bobcat36, tr("explode"), 732, 480);
+    draw_counter(tr("time"), 510, game.countdown / 10, 555);
 }
 
 void draw_still_play_picture()

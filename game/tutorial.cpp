@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/assets.h"
@@ -21,29 +22,29 @@ void draw_tutorial_texts()
 
     set_colour(translucent_white);
     set_scale(bobcat36, 0.7f);
-    draw_line("tutorial mode. press escape to quit", 545);
+    draw_line(tr("tutorial mode. press escape to quit"), 545);
     set_colour(white);
 
     if (s >= 0 && s <= 7) {
-        draw_line("the aim of the game is to remove as many squares as possible", 10);
-        draw_line("to move the block you must press left or right cursor key", 40);
+        draw_line(tr("the aim of the game is to remove as many squares as possible"), 10);
+        draw_line(tr("to move the block you must press left or right cursor key"), 40);
     }
     if (s >= 9 && s <= 12)
-        draw_line("to drop the block you must press spacebar", 10);
+        draw_line(tr("to drop the block you must press spacebar"), 10);
     if (s >= 14 && s <= 19) {
         set_scale(bobcat36, 0.6f);
-        draw_line("to change the block's structure you must press up or down cursor key", 10);
+        draw_line(tr("to change the block's structure you must press up or down cursor key"), 10);
     }
     if (s >= 21 && s <= 26) {
         set_scale(bobcat36, 0.6f);
-        draw_line("the countdown to the explosion starts when you create a figure", 10);
-        draw_line("that consist of at least 2x2 squares of the same colour", 40);
+        draw_line(tr("the countdown to the explosion starts when you create a figure"), 10);
+        draw_line(tr("that consist of at least 2x2 squares of the same colour"), 40);
     }
     if (s >= 28 && s <= 31)
-        draw_line("the squares will explode after the countdown get to zero.", 10);
+        draw_line(tr("the squares will explode after the countdown get to zero."), 10);
     if (s >= 33 && s <= 37) {
-        draw_line("to get to the next level you must", 10);
-        draw_line("cause specified amount of explosions.", 40);
+        draw_line(tr("to get to the next level you must"), 10);
+        draw_line(tr("cause specified amount of explosions."), 40);
     }
 
     set_scale(bobcat36, 1.0f);

@@ -1,6 +1,7 @@
 // The asset catalogue: every picture and font the game draws, and the GL drawing state.
 #include "render/assets.h"
 
+#include "core/language.h"
 #include "core/state.h"
 #include "render/gl_state.h"
 #include "render/recorder.h"
@@ -78,12 +79,35 @@ static void load_catalogue_entries(bool (*wanted)(const CatalogueEntry &entry))
     }
 }
 
+// The shown language's glyphs of bobcat36, which draws every text (font1 draws only the play
+// screen's numbers): "bobcat36-de.txt" and its sheet "bobcat36-de.png" for German. English has
+// none, and a language whose files are missing or damaged shows only the English glyphs.
+static void load_fonts_language()
+{
+    drop_extra_glyphs(bobcat36);
+    bobcat36.extra_sheet.texture = 0;
+    if (language == 0)
+        return;
+    const std::string name = std::string("bobcat36-") + languages[language].code;
+    load_extra_glyphs(bobcat36, name + ".txt");
+    load_texture(bobcat36.extra_sheet, media_dir, name + ".png");
+    if (bobcat36.extra_sheet.texture == 0)
+        drop_extra_glyphs(bobcat36);
+}
+
+void change_language_glyphs()
+{
+    delete_texture(bobcat36.extra_sheet);
+    load_fonts_language();
+}
+
 // The textures are made anew, so the next frames are drawn whatever was shown before.
 void load_assets()
 {
     set_drawing_state();
     forget_shown_frames();
     load_catalogue_entries([](const CatalogueEntry &) { return true; });
+    load_fonts_language();
 }
 
 void load_menu_assets()
@@ -92,6 +116,7 @@ void load_menu_assets()
     forget_shown_frames();
     prime_texture_uploads();
     load_catalogue_entries([](const CatalogueEntry &entry) { return entry.on_menu; });
+    load_fonts_language();
 }
 
 void load_assets_not_on_menu()

@@ -5,7 +5,8 @@
 #include "render/sprite.h"
 
 // Loaded by load_assets at start-up and again after every window re-creation (in the browser,
-// by load_menu_assets and load_assets_not_on_menu at start-up).
+// by load_menu_assets and load_assets_not_on_menu at start-up); bobcat36's glyphs of the shown
+// language with their metrics, and again by change_language_glyphs.
 extern Sprite back_sprite;
 extern Sprite intro_sprite;
 extern Font font1;
@@ -23,3 +24,6 @@ void load_assets();
 void load_menu_assets();
 // The pictures the menu does not show and that have no texture yet (none made, or none loaded).
 void load_assets_not_on_menu();
+// Replaces bobcat36's glyphs of the language shown before by those of the language shown now
+// (none for English), deleting the old ones' textures: called after set_language.
+void change_language_glyphs();

@@ -1,6 +1,7 @@
 // Bitmap fonts: the metrics file, measuring, drawing and hit-testing one line of text.
 #include "render/font.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/files.h"
@@ -39,17 +40,18 @@ static void read_glyph_chars(std::istream &in, Font &font, int count)
     }
 }
 
-static void read_advances(std::istream &in, Font &font, int count)
+// The advances of count glyphs from glyph first on.
+static void read_advances(std::istream &in, Font &font, int first, int count)
 {
     std::int32_t dropped = 0;
-    for (int i = 0; i < count && in; ++i)
+    for (int i = first; i < first + count && in; ++i)
         read_int(in, i < font_glyphs ? font.advance[i] : dropped);
 }
 
-static void read_glyph_rects(std::istream &in, Font &font, int count)
+static void read_glyph_rects(std::istream &in, Font &font, int first, int count)
 {
     GlyphRect dropped{};
-    for (int i = 0; i < count && in; ++i) {
+    for (int i = first; i < first + count && in; ++i) {
         GlyphRect &rect = i < font_glyphs ? font.glyph_rects[i] : dropped;
         read_int(in, rect.left);
         read_int(in, rect.top);
@@ -71,9 +73,62 @@ void load_font_metrics(Font &font, const std::string &file_name, int space_width
     skip_labels(in, font);
     read_glyph_chars(in, font, count);
     skip_labels(in, font);
-    read_advances(in, font, count);
+    read_advances(in, font, 0, count);
     skip_labels(in, font);
-    read_glyph_rects(in, font, count);
+    read_glyph_rects(in, font, 0, count);
+    drop_extra_glyphs(font);
+}
+
+// The code point of the UTF-8 sequence at text[at] and its length, or 0 bytes when none starts there.
+static std::uint32_t utf8_point(std::string_view text, std::size_t at, std::size_t &length)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    length = lead >= 0xf0 && lead < 0xf8 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+    if (lead >= 0xf8 || at + length > text.size())
+        length = 0;
+    std::uint32_t point = length == 0 ? 0 : lead & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xc0) != 0x80)
+            length = 0;
+        point = point << 6 | (next & 0x3f);
+    }
+    return point;
+}
+
+// A character of the extra glyphs' file: one UTF-8 sequence, or 0.
+static std::uint32_t read_point(std::istream &in)
+{
+    std::string word;
+    std::size_t length = 0;
+    if (!(in >> word))
+        return 0;
+    const std::uint32_t point = utf8_point(word, 0, length);
+    return length == word.size() ? point : 0;
+}
+
+void load_extra_glyphs(Font &font, const std::string &file_name)
+{
+    std::istringstream in = read_text_file(program_dir + file_name, metrics_file_bound);
+    std::int32_t count = 0;
+    skip_labels(in, font);
+    in >> count;
+    font.first_extra = font.glyph_count;
+    count = std::clamp(count, 0, font_glyphs - font.first_extra);
+    skip_labels(in, font);
+    for (int i = 0; i < count; ++i)
+        font.extra_points[i] = read_point(in);
+    skip_labels(in, font);
+    read_advances(in, font, font.first_extra, count);
+    skip_labels(in, font);
+    read_glyph_rects(in, font, font.first_extra, count);
+    font.extra_count = in ? count : 0;
+}
+
+void drop_extra_glyphs(Font &font)
+{
+    font.extra_count = 0;
+    font.first_extra = font.glyph_count;
 }
 
 // Mended: char_map has entries for codes 0 to 254 only; code 255 would read past it,
@@ -83,12 +138,36 @@ static int glyph_of(const Font &font, unsigned char code)
     return code < font_glyphs ? font.char_map[code] : 0;
 }
 
-// How far the pen moves after a character at the current scale.
-static float pen_advance(const Font &font, unsigned char code)
+static int extra_glyph(const Font &font, std::uint32_t point)
 {
-    if (code == ' ')
+    for (int i = 0; i < font.extra_count; ++i)
+        if (font.extra_points[i] == point)
+            return font.first_extra + i;
+    return -1;
+}
+
+int glyph_at(const Font &font, std::string_view text, std::size_t &at)
+{
+    const unsigned char code = static_cast<unsigned char>(text[at]);
+    if (code >= 0x80 && font.extra_count > 0) {
+        std::size_t length = 0;
+        const std::uint32_t point = utf8_point(text, at, length);
+        const int glyph = length > 0 ? extra_glyph(font, point) : -1;
+        if (glyph >= 0) {
+            at += length;
+            return glyph;
+        }
+    }
+    ++at;
+    return code == ' ' ? -1 : glyph_of(font, code);
+}
+
+// How far the pen moves after a glyph (-1: a space) at the current scale.
+static float pen_advance(const Font &font, int glyph)
+{
+    if (glyph < 0)
         return font.space_width * font.scale_x;
-    return font.advance[glyph_of(font, code)] * font.scale_x;
+    return font.advance[glyph] * font.scale_x;
 }
 
 static void record_text_rect(Font &font, float x, float width)
@@ -102,27 +181,39 @@ static void record_text_rect(Font &font, float x, float width)
 int text_width(Font &font, std::string_view text)
 {
     float sum = 0;
-    for (const char c : text)
-        sum += pen_advance(font, static_cast<unsigned char>(c));
+    for (std::size_t at = 0; at < text.size();)
+        sum += pen_advance(font, glyph_at(font, text, at));
     record_text_rect(font, font.sheet.x, sum);
     // Mended: advances from a metrics file can add up past what an int holds.
     return truncate_to_int(sum);
 }
 
-// Draws one glyph at the pen with the sheet's texture already bound; the sheet's height is
-// already the scaled line height.
+// Draws one glyph of sheet at the pen; the sheet's height is already the scaled line height.
 // Mended: a metrics file can hold any int, and left + width overflowed for a rectangle such
 // as left 2147483647, width 1; the right edge is clamped to the int range instead.
-static void draw_glyph(Font &font, const GlyphRect &glyph)
+static void draw_glyph(Sprite &sheet, float scale_x, const GlyphRect &glyph)
 {
-    Sprite &sheet = font.sheet;
     sheet.src_left = glyph.left;
     sheet.src_top = glyph.top;
     sheet.src_right = add_clamped(glyph.left, glyph.width);
     sheet.src_bottom = glyph.bottom;
-    sheet.width = glyph.width * font.scale_x;
+    sheet.width = glyph.width * scale_x;
     sprite_update_texcoords(sheet);
     sprite_draw(sheet, true);
+}
+
+// The line's glyphs that sheet holds (those from first_extra on, or those before it), from
+// the pen; the texture is bound once for them all. Returns where the pen ends.
+static float draw_glyphs_of(Font &font, Sprite &sheet, std::string_view text, bool extra)
+{
+    bind_texture(sheet.texture);
+    for (std::size_t at = 0; at < text.size();) {
+        const int glyph = glyph_at(font, text, at);
+        if (glyph >= 0 && (glyph >= font.first_extra && font.extra_count > 0) == extra)
+            draw_glyph(sheet, font.scale_x, font.glyph_rects[glyph]);
+        sheet.x += pen_advance(font, glyph);
+    }
+    return sheet.x;
 }
 
 void draw_text(Font &font, std::string_view text)
@@ -132,17 +223,17 @@ void draw_text(Font &font, std::string_view text)
     const float saved_height = sheet.height;
     const float start = sheet.x;
     sheet.height = saved_height * font.scale_y;
-    // Bound once for the whole line rather than once per glyph.
-    bind_texture(sheet.texture);
-    for (const char c : text) {
-        const unsigned char code = static_cast<unsigned char>(c);
-        if (code != ' ')
-            draw_glyph(font, font.glyph_rects[glyph_of(font, code)]);
-        sheet.x += pen_advance(font, code);
+    const float end = draw_glyphs_of(font, sheet, text, false);
+    if (font.extra_count > 0) {
+        Sprite &extra = font.extra_sheet;
+        extra.x = start;
+        extra.y = sheet.y;
+        extra.height = sheet.height;
+        draw_glyphs_of(font, extra, text, true);
     }
     sheet.width = saved_width;
     sheet.height = saved_height;
-    record_text_rect(font, start, sheet.x - start);
+    record_text_rect(font, start, end - start);
 }
 
 // A point on an edge of the recorded rectangle is outside.

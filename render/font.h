@@ -1,6 +1,7 @@
 // Bitmap fonts: metrics files, measuring, drawing and hit-testing a line of text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,9 +32,26 @@ struct Font {
     std::int32_t space_width;
     float scale_x;
     float scale_y;
+    // A language's glyphs beyond the English ones, glyphs first_extra on: their sheet, drawn at
+    // the pen as the main one, and their characters' code points. A font with none (English)
+    // takes a text's bytes one by one; with them, the UTF-8 sequence of one of their characters
+    // is that glyph and every other byte is taken as English takes it.
+    Sprite extra_sheet;
+    std::int32_t first_extra;
+    std::int32_t extra_count;
+    std::uint32_t extra_points[font_glyphs];
 };
 
 void load_font_metrics(Font &font, const std::string &file_name, int space_width);
+// A language's glyphs from a metrics file of the same four sections whose characters are
+// written in UTF-8, placed after the glyphs the font has (as many as the record holds); the
+// caller loads their sheet into extra_sheet.
+void load_extra_glyphs(Font &font, const std::string &file_name);
+// The font as it was before load_extra_glyphs; the caller deletes the sheet's texture.
+void drop_extra_glyphs(Font &font);
+// The glyph the text's character at byte at shows (0, the stand-in, when the font has none for
+// it; -1 for a space), and at moved past it.
+int glyph_at(const Font &font, std::string_view text, std::size_t &at);
 int text_width(Font &font, std::string_view text);
 void draw_text(Font &font, std::string_view text);
 // The font's scale, the same in both directions, for the texts drawn after it.

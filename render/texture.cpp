@@ -74,3 +74,10 @@ void load_texture(Sprite &sprite, const std::string &folder, const std::string &
     const bool made = make_texture(sprite, decode_picture(folder, name, max_texture_side()));
     log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
 }
+
+void delete_texture(Sprite &sprite)
+{
+    if (sprite.texture != 0)
+        glDeleteTextures(1, &sprite.texture);
+    sprite.texture = 0;
+}

@@ -11,3 +11,5 @@ void load_texture(Sprite &sprite, const std::string &folder, const std::string &
 // takes long over its first upload, and WebGL otherwise holds the commands back until the
 // upload's check waits for them.
 void prime_texture_uploads();
+// Deletes the sprite's texture, made in the GL context still current, and leaves it with none.
+void delete_texture(Sprite &sprite);

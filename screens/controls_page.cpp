@@ -5,6 +5,7 @@
 
 #include "core/controls.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "core/state.h"
 #include "render/assets.h"
 #include "render/draw.h"
@@ -12,7 +13,8 @@
 #include "screens/menu_items.h"
 
 static const char *const action_names[action_count] = {
-    "move left", "move right", "turn counter-clockwise", "turn clockwise", "drop", "pause", "back to the menu"};
+    text_id("move left"), text_id("move right"), text_id("turn counter-clockwise"), text_id("turn clockwise"),
+    text_id("drop"), text_id("pause"), text_id("back to the menu")};
 
 // The rows, one per action: the name, then the key's and the pad input's columns.
 constexpr float first_row_y = 34;
@@ -29,9 +31,36 @@ static Action waiting = action_count;
 static std::string message;
 static bool leave_asked = false;
 
+// The names of keys that are words, as SDL writes them, and of the pad's inputs, as the controls
+// file writes them; the others (letters, digits, signs, "a" and "b") are shown as they are. The
+// pad's column is narrower than the keys': its words have a context of their own.
+static const char *const key_words[] = {
+    text_in("key", "up"), text_in("key", "down"), text_in("key", "left"), text_in("key", "right"),
+    text_in("key", "space"), text_in("key", "return"), text_in("key", "escape"), text_in("key", "backspace"),
+    text_in("key", "tab"), text_in("key", "delete"), text_in("key", "insert"), text_in("key", "home"),
+    text_in("key", "end"), text_in("key", "page up"), text_in("key", "page down"), text_in("key", "left shift"),
+    text_in("key", "right shift"), text_in("key", "left ctrl"), text_in("key", "right ctrl"),
+    text_in("key", "left alt"), text_in("key", "right alt"), text_in("key", "enter"), text_in("key", "caps lock")};
+static const char *const pad_words[] = {text_in("pad", "left"), text_in("pad", "right"), text_in("pad", "up"),
+                                        text_in("pad", "down"), text_in("pad", "start"), text_in("pad", "back")};
+
+template <std::size_t count>
+static std::string shown_word(const char *context, const char *const (&words)[count], const std::string &name)
+{
+    for (const char *word : words)
+        if (name == word)
+            return std::string(tr_in(context, word));
+    return name;
+}
+
+static std::string shown_key_name(SDLKey key)
+{
+    return shown_word("key", key_words, key_name(key));
+}
+
 static std::string pad_name(PadInput input)
 {
-    return std::string("pad ") + pad_input_word(input);
+    return fill_text(tr("pad %s"), {shown_word("pad", pad_words, pad_input_word(input))});
 }
 
 static void forget_page_state()
@@ -50,12 +79,12 @@ void open_controls_page()
 static void wait_for_input(Action action)
 {
     waiting = action;
-    message = std::string("press a key or a pad button for ") + action_names[action] + ", escape cancels";
+    message = fill_text(tr("press a key or a pad button for %s, escape cancels"), {tr(action_names[action])});
 }
 
 // Ends the wait and keeps the controls at once: a change is never lost to a game closed on
 // this page, and a failed save shows here, where it was made.
-static void keep_controls(const std::string &said)
+static void keep_controls(std::string_view said)
 {
     message = said;
     waiting = action_count;
@@ -67,29 +96,29 @@ static void keep_controls(const std::string &said)
 static void bound(Action action, const std::string &name, Action other, const std::string &old_name)
 {
     if (other == action_count)
-        keep_controls(std::string(action_names[action]) + " is now " + name);
+        keep_controls(fill_text(tr("%s is now %s"), {tr(action_names[action]), name}));
     else
-        keep_controls(std::string("swapped: ") + action_names[action] + " takes " + name + ", "
-                      + action_names[other] + " takes " + old_name);
+        keep_controls(fill_text(tr("swapped: %s takes %s, %s takes %s"),
+                                {tr(action_names[action]), name, tr(action_names[other]), old_name}));
 }
 
 // A refused key or pad input keeps the wait; the line says why.
 static void take_key(Action action, SDLKey key)
 {
     if (key == SDLK_BACKQUOTE) {
-        message = "` hides the game: choose another key";
+        message = tr("` hides the game: choose another key");
     } else if (!key_can_be_bound(key)) {
-        message = key_name(key) + " cannot be chosen: choose another key";
+        message = fill_text(tr("%s cannot be chosen: choose another key"), {shown_key_name(key)});
     } else {
-        const std::string old_name = key_name(controls.keys[action]);
-        bound(action, key_name(key), bind_key(controls, action, key), old_name);
+        const std::string old_name = shown_key_name(controls.keys[action]);
+        bound(action, shown_key_name(key), bind_key(controls, action, key), old_name);
     }
 }
 
 static void take_pad_input(Action action, PadInput input)
 {
     if (action == action_menu) {
-        message = "back to the menu keeps the pad's back: press a key";
+        message = tr("back to the menu keeps the pad's back: press a key");
     } else {
         const std::string old_name = pad_name(controls.pads[action]);
         bound(action, pad_name(input), bind_pad(controls, action, input), old_name);
@@ -124,8 +153,8 @@ static void draw_headings()
 {
     set_scale(bobcat36, 0.6f);
     set_colour(dim_white);
-    draw_at("key", key_x, 8);
-    draw_at("pad", pad_x, 8);
+    draw_at(tr("key"), key_x, 8);
+    draw_at(tr("pad"), pad_x, 8);
     set_colour(white);
 }
 
@@ -137,14 +166,14 @@ static bool action_row(Action action)
     set_colour(waiting == action ? yellow : dim_white);
     bobcat36.sheet.x = name_x;
     bobcat36.sheet.y = y;
-    const bool chosen = item_at_pen(action_names[action], yellow, row_width);
+    const bool chosen = item_at_pen(tr(action_names[action]), yellow, row_width);
     if (waiting == action) {
         set_colour(yellow);
         draw_at("...", key_x, y);
         draw_at("...", pad_x, y);
         set_colour(white);
     } else {
-        draw_at(key_name(controls.keys[action]), key_x, y);
+        draw_at(shown_key_name(controls.keys[action]), key_x, y);
         draw_at(pad_name(controls.pads[action]), pad_x, y);
     }
     return chosen;
@@ -209,21 +238,21 @@ void controls_page()
 
     set_scale(bobcat36, 1.0f);
     set_colour(dim_white);
-    if (centred_item("defaults", 318, item_hover)) {
+    if (centred_item(tr("defaults"), 318, item_hover)) {
         clicked = false;
         controls = default_controls();
-        keep_controls("the default controls are back");
+        keep_controls(tr("the default controls are back"));
     }
     set_colour(dim_white);
     set_scale(bobcat36, 1.0f);
-    const bool back = centred_item("back", 370, item_hover);
+    const bool back = centred_item(tr("back"), 370, item_hover);
     if (touch)
         touch_row();
     // A click on no item ends the wait, so the mouse alone can cancel it.
     if (clicked && !back && waiting != action_count)
         cancel_wait();
     if (controls_save_failed)
-        draw_save_failure("the controls could not be saved");
+        draw_save_failure(tr("the controls could not be saved"));
     if (back || leave_asked) {
         clicked = false;
         leave_controls();

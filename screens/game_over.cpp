@@ -7,6 +7,7 @@
 
 #include "core/input.h"
 #include "core/files.h"
+#include "core/language.h"
 #include "core/names.h"
 #include "core/replay_file.h"
 #include "core/state.h"
@@ -131,8 +132,8 @@ static void name_entry()
     sprite_draw(intro_sprite, false);
     set_colour(white);
     set_scale(bobcat36, 1.0f);
-    draw_centred(bobcat36, "great score!!!", 400, 100);
-    draw_centred(bobcat36, "please enter your name", 400, 135);
+    draw_centred(bobcat36, tr("great score!!!"), 400, 100);
+    draw_centred(bobcat36, tr("please enter your name"), 400, 135);
     set_colour(yellow);
     ask_for_typing();
     take_name_event();
@@ -149,7 +150,7 @@ static void game_over_pause()
     draw_still_play_picture();
     set_scale(bobcat36, 1.0f);
     set_colour(white);
-    draw_centred(bobcat36, "game over", 400, 20);
+    draw_centred(bobcat36, tr("game over"), 400, 20);
     if (game_over_frames == 0) {
         halt_music();
         play_sound(bad_score_sound);
@@ -204,10 +205,10 @@ void victory_screen()
     set_colour(white);
     sprite_draw(intro_sprite, false);
     set_scale(bobcat36, 1.0f);
-    draw_centred(bobcat36, "congratulations!", 400, 100);
-    draw_centred(bobcat36, "all eight levels completed", 400, 150);
+    draw_centred(bobcat36, tr("congratulations!"), 400, 100);
+    draw_centred(bobcat36, tr("all eight levels completed"), 400, 150);
     set_colour(yellow);
-    draw_centred(bobcat36, "final score " + int_to_text(game.score), 400, 230);
+    draw_centred(bobcat36, fill_text(tr("final score %s"), {int_to_text(game.score)}), 400, 230);
     set_colour(white);
 
     const bool key_pressed = key_ends_victory();

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "core/state.h"
 #include "render/assets.h"
 #include "render/draw.h"
@@ -85,7 +86,7 @@ void menu_screen()
     set_colour(translucent_white);
     bobcat36.sheet.x = 440;
     bobcat36.sheet.y = 525;
-    draw_text(bobcat36, "version 1.2");
+    draw_text(bobcat36, tr("version 1.2"));
     set_colour(white);
 }
 
@@ -93,22 +94,22 @@ void main_page()
 {
     set_scale(bobcat36, 1.0f);
     begin_items("main", 6);
-    if (centred_item("new game", 40, item_hover))
+    if (centred_item(tr("new game"), 40, item_hover))
         start_game("");
-    if (centred_item("tutorial", 100, item_hover))
+    if (centred_item(tr("tutorial"), 100, item_hover))
         start_game("tutorial");
-    if (centred_item("options", 160, item_hover))
+    if (centred_item(tr("options"), 160, item_hover))
         subscreen = "options";
-    if (centred_item("high score", 220, item_hover))
+    if (centred_item(tr("high score"), 220, item_hover))
         subscreen = "highscore";
-    if (centred_item("credits", 280, item_hover))
+    if (centred_item(tr("credits"), 280, item_hover))
         subscreen = "credits";
-    if (centred_item("exit", 340, item_hover))
+    if (centred_item(tr("exit"), 340, item_hover))
         running = 0;
     if (key_held(SDLK_ESCAPE))
         running = 0;
     if (settings_save_failed)
-        draw_save_failure("the options could not be saved");
+        draw_save_failure(tr("the options could not be saved"));
     draw_arrived_failure();
     if (subscreen != "main") {
         settings_save_failed = false;

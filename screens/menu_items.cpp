@@ -113,7 +113,7 @@ void draw_at(std::string_view text, float x, float y)
     draw_text(bobcat36, text);
 }
 
-void draw_save_failure(const char *text)
+void draw_save_failure(std::string_view text)
 {
     set_scale(bobcat36, 0.6f);
     set_colour(failure_red);

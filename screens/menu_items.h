@@ -45,7 +45,7 @@ void draw_at(std::string_view text, float x, float y);
 
 // One small line telling the player that a save failed, centred at the foot of the menu, below
 // everything else the main page and the high-score page draw (and the picture's title).
-void draw_save_failure(const char *text);
+void draw_save_failure(std::string_view text);
 // Whether any key with a code 0..253, or any pad input, is held.
 bool any_key_held();
 // Back to the menu's page from a game, a replay or the game's end: the state strings, and the

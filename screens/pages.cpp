@@ -10,6 +10,7 @@
 
 #include "core/files.h"
 #include "core/world.h"
+#include "core/language.h"
 #include "core/replay_file.h"
 #include "core/input.h"
 #include "core/state.h"
@@ -25,15 +26,15 @@
 
 // Deliberate: only exactly 1 reads "off", although the audio module takes any non-zero value
 // as off; a hand-edited 2 shows "on" and one click turns it into -1.
-static std::string off_text(int flag)
+static std::string_view off_text(int flag)
 {
-    return flag == 1 ? "off" : "on";
+    return flag == 1 ? tr("off") : tr("on");
 }
 
 // A label in dim white at x = 220 and its value after it; only the value is a hover target.
 // The value text is taken before a click toggles the flag, so the new value shows next frame.
 // Returns whether the value was clicked.
-static bool option_row(const char *label, float y, const std::string &value)
+static bool option_row(std::string_view label, float y, std::string_view value)
 {
     set_scale(bobcat36, 1.0f);
     set_colour(dim_white);
@@ -64,32 +65,49 @@ static void leave_options()
     }
 }
 
+// Shows the next language of the game's list, English after the last, with its glyphs, and
+// keeps the choice in its own file.
+static void show_next_language()
+{
+    set_language((language + 1) % language_count);
+    change_language_glyphs();
+    save_language_file(language_path(), language, settings_save_failed);
+}
+
 void options_page()
 {
-    begin_items("options", 6);
-    if (option_row("fullscreen: ", 70, settings.fullscreen != 0 ? "true" : "false")) {
+    begin_items("options", 7);
+    if (option_row(tr("fullscreen: "), 70, settings.fullscreen != 0 ? tr("true") : tr("false"))) {
         toggle(settings.fullscreen);
         fullscreen_changed = 1;
     }
-    if (option_row("music: ", 140, off_text(settings.music_off)))
+    if (option_row(tr("music: "), 140, off_text(settings.music_off)))
         toggle(settings.music_off);
-    if (option_row("sound effects: ", 210, off_text(settings.sound_off)))
+    if (option_row(tr("sound effects: "), 210, off_text(settings.sound_off)))
         toggle(settings.sound_off);
-    if (option_row("graphics effects: ", 280, off_text(settings.effects_off)))
+    if (option_row(tr("graphics effects: "), 280, off_text(settings.effects_off)))
         toggle(settings.effects_off);
 
     set_colour(dim_white);
     set_scale(bobcat36, 1.0f);
     // "back" leaves the way Escape does.
     bool leave = false;
-    if (centred_item("back", 370, item_hover)) {
+    if (centred_item(tr("back"), 370, item_hover)) {
         leave = true;
         clicked = false;
     }
     // "controls" stands above the rows, clear of them and of the picture's title below "back";
     // drawn last, so the keyboard's focus comes to it from "back" and, going up, from the first row.
     set_colour(dim_white);
-    const bool to_controls = centred_item("controls", 10, item_hover);
+    const bool to_controls = centred_item(tr("controls"), 10, item_hover);
+    // The language row, below the other rows, is the keyboard's last item, after "controls":
+    // the order of the items before it stays as it was before the row came. It names the
+    // language shown in that language; a click shows the next one.
+    // TRANSLATORS: "English" is the name of this catalogue's language, written in it ("Deutsch").
+    const bool next_language = option_row(tr("language: "), 325, tr("English"));
+    // The page is drawn whole in one language: the next is shown from the next frame.
+    if (next_language)
+        show_next_language();
     if (leave || key_held(SDLK_ESCAPE)) {
         leave_options();
     } else if (to_controls) {
@@ -111,13 +129,12 @@ static void leave_test()
 void credits_page()
 {
     set_scale(bobcat36, 1.0f);
-    draw_centred(bobcat36, "all works were done by orvandel", 400, 50);
-    draw_centred(bobcat36, "developed in 2006 by brantel's games", 400, 120);
-    static const std::string visit_line = std::string("for more games visit ") + maker_address;
-    draw_centred(bobcat36, visit_line, 400, 220);
+    draw_centred(bobcat36, tr("all works were done by orvandel"), 400, 50);
+    draw_centred(bobcat36, tr("developed in 2006 by brantel's games"), 400, 120);
+    draw_centred(bobcat36, fill_text(tr("for more games visit %s"), {maker_address}), 400, 220);
     set_scale(bobcat36, 0.6f);
-    draw_centred(bobcat36, "if you like this game please support us. more details on our webpage", 400, 320);
-    draw_centred(bobcat36, "press any key to continue", 400, 420);
+    draw_centred(bobcat36, tr("if you like this game please support us. more details on our webpage"), 400, 320);
+    draw_centred(bobcat36, tr("press any key to continue"), 400, 420);
     leave_test();
 }
 
@@ -144,7 +161,7 @@ static void read_row_replays()
         if (replay && replay_is_of(*replay, entry))
             row_replays.replays[i] = std::move(replay);
         else if (!replay && row_replays.refused.empty())
-            row_replays.refused = "the replay of row " + int_to_text(i + 1) + " is refused: " + error;
+            row_replays.refused = fill_text(tr("the replay of row %s is refused: %s"), {int_to_text(i + 1), error});
     }
 }
 
@@ -178,9 +195,9 @@ void high_score_page()
     begin_items("highscore", (world_view_shown() ? 0 : marked_rows()) + world_items());
     draw_world_switch();
     set_scale(bobcat36, 0.7f);
-    draw_at("level", 370, 30);
-    draw_at("time", 470, 30);
-    draw_at("score", 580, 30);
+    draw_at(tr("level"), 370, 30);
+    draw_at(tr("time"), 470, 30);
+    draw_at(tr("score"), 580, 30);
 
     set_scale(bobcat36, 0.6f);
     int watched = -1;
@@ -203,7 +220,7 @@ void high_score_page()
     set_colour(white);
 
     set_scale(bobcat36, 0.7f);
-    draw_centred(bobcat36, "press any key to continue", 400, 400);
+    draw_centred(bobcat36, tr("press any key to continue"), 400, 400);
     // Between the rows and the line above, unless a row's replay was refused: then below it.
     draw_world_result(row_replays.refused.empty() ? 372 : 432);
     if (!row_replays.refused.empty()) {
@@ -213,7 +230,7 @@ void high_score_page()
         set_colour(white);
     }
     if (scores_save_failed)
-        draw_save_failure("the high scores could not be saved");
+        draw_save_failure(tr("the high scores could not be saved"));
     // The replay watched is the one read when the page opened.
     if (watched >= 0) {
         clicked = false;

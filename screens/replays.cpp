@@ -7,6 +7,7 @@
 
 #include "core/controls.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "core/state.h"
 #include "game/play_screen.h"
 #include "game/replay.h"
@@ -61,13 +62,16 @@ static bool take_watch_keys()
 static void draw_watch_lines()
 {
     const ReplayFile &replay = replay_played();
-    const std::string whose = replay.name.empty() ? "the last game played" : replay.name + "'s game";
     set_scale(bobcat36, 0.6f);
     set_colour(white);
-    draw_centred(bobcat36, "replay of " + whose, 400, 45);
+    draw_centred(bobcat36,
+                 replay.name.empty() ? std::string(tr("replay of the last game played"))
+                                     : fill_text(tr("replay of %s's game"), {replay.name}),
+                 400, 45);
     set_colour(translucent_white);
-    const std::string state = watch_paused ? "paused" : int_to_text(watch_speed) + " x";
-    draw_centred(bobcat36, state + "   left/right speed   p pause   escape back", 400, 72);
+    // TRANSLATORS: "%s x" is the replay's speed, "2 x" for twice as fast.
+    const std::string state = watch_paused ? std::string(tr("paused")) : fill_text(tr("%s x"), {int_to_text(watch_speed)});
+    draw_centred(bobcat36, state + std::string(tr("   left/right speed   p pause   escape back")), 400, 72);
     set_colour(white);
 }
 

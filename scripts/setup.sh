@@ -82,7 +82,7 @@ kolvane_build_site() {  # kolvane_build_site NATIVE_DIR
     if [[ ! -f "$native/CMakeCache.txt" ]]; then
         cmake -S "$kolvane_root" -B "$native" -G Ninja >/dev/null
     fi
-    cmake --build "$native" -j "$(nproc)" --target game_media game_data
+    cmake --build "$native" -j "$(nproc)" --target game_media game_data game_catalogues
     if [[ ! -f "$web/CMakeCache.txt" ]]; then
         emcmake cmake -S "$kolvane_root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DKOLVANE_WEB_MEDIA="$native/game" -DKOLVANE_WEB_ICON="$native/media-out/pictures/icon-64.png" >/dev/null

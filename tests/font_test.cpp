@@ -203,6 +203,54 @@ TEST_F(FontTest, DrawTextShowsGlyphsAndGlyphZeroForUnlistedCharacters)
     EXPECT_EQ(font.sheet.src_right, 32);
 }
 
+// A language's two glyphs, "ä" and "Ж", written in UTF-8, over the same quadrants: ä the blue
+// one (bottom left), Ж the red one.
+static const char *const two_extra_glyphs =
+    "glyph count 2\n"
+    "glyph list \xc3\xa4 \xd0\x96\n"
+    "pen advance 40 42\n"
+    "glyph rects 0 32 32 64  0 0 32 32\n";
+
+// With a language's glyphs a UTF-8 sequence of one of them is that glyph; every other byte,
+// a broken sequence's too, is taken as English takes it. Without them, bytes one by one as ever.
+TEST_F(FontTest, ALanguagesGlyphsAreReadFromUtf8AndOtherBytesAsBefore)
+{
+    struct Case {
+        const char *text;
+        int width;
+    };
+    // English: each byte of "ä" (0xc3 0xa4) is unlisted and shows glyph 0, A (34 wide).
+    const Case english[] = {{"A\xc3\xa4", 34 * 3}, {"B \xd0\x96", 36 + 16 + 34 * 2}};
+    for (const Case &c : english)
+        EXPECT_EQ(text_width(font, c.text), c.width) << c.text;
+
+    write_file(dir.path + "extra.txt", two_extra_glyphs);
+    load_extra_glyphs(font, "extra.txt");
+    ASSERT_EQ(font.extra_count, 2);
+    EXPECT_EQ(font.first_extra, 3);
+    const Case language[] = {{"A\xc3\xa4", 34 + 40}, {"B \xd0\x96", 36 + 16 + 42}, {"\xc3\xa4\xd0\x96", 82},
+                             {"\xc3", 34}, {"\xc3" "A", 34 + 34}, {"\xc3\xa5", 34 * 2}, {"\xe2\x80\x94", 34 * 3}};
+    for (const Case &c : language)
+        EXPECT_EQ(text_width(font, c.text), c.width) << c.text;
+
+    program_dir = SOURCE_DIR "/tests/";
+    load_texture(font.sheet, "fixtures/", "quadrants_64.png");
+    load_texture(font.extra_sheet, "fixtures/", "quadrants_64.png");
+    ASSERT_NE(font.extra_sheet.texture, 0u);
+    font.sheet.x = 100;
+    font.sheet.y = 100;
+    draw_text(font, "B\xc3\xa4\xd0\x96");
+    EXPECT_GT(read_screen_pixel(110, 130).g, 200);  // B from the English sheet
+    EXPECT_GT(read_screen_pixel(146, 130).b, 200);  // ä, one advance of B later
+    EXPECT_GT(read_screen_pixel(186, 130).r, 200);  // Ж after ä's advance
+    EXPECT_FLOAT_EQ(font.text_w, 36 + 40 + 42);
+
+    // The English metrics read again leave the font without the language's glyphs.
+    program_dir = dir.path;
+    load_font_metrics(font, "three.txt", 16);
+    EXPECT_EQ(font.extra_count, 0);
+}
+
 struct HitCase {
     float x, y;
     bool hit;

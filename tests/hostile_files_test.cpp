@@ -16,6 +16,7 @@
 
 #include "core/controls.h"
 #include "core/files.h"
+#include "core/language.h"
 #include "core/log.h"
 #include "render/font.h"
 #include "render/particles.h"
@@ -163,6 +164,16 @@ bool particles_as_missing()
         && effect->direction_count == 0;
 }
 
+bool catalogue_as_missing()
+{
+    return read_catalogue(program_dir + "kolvane.mo").empty();
+}
+
+bool language_file_as_missing()
+{
+    return read_language_file(program_dir + "language.dat") == -1;
+}
+
 const Reader readers[] = {
     {"settings", "opt.dat", settings_as_missing},
     {"controls", "controls.dat", controls_as_missing},
@@ -172,6 +183,8 @@ const Reader readers[] = {
     {"loose picture", "media/pic.png", loose_picture_as_missing},
     {"font metrics", "font1.txt", font_metrics_as_missing},
     {"particle definition", "part1.dat", particles_as_missing},
+    {"catalogue", "kolvane.mo", catalogue_as_missing},
+    {"language", "language.dat", language_file_as_missing},
 };
 
 // One kind of hostile file, made at a path; a pipe "with a writer" is held open by the test

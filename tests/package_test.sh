@@ -142,6 +142,17 @@ for name in gfx.def gfx.pak msx.def msx.pak font1.txt bobcat36.txt part1.dat sta
     check "$name lies in /usr/share/games/kolvane/ and beside the executable" \
         cmp -s "$root/usr/share/games/kolvane/$name" "$root/usr/lib/games/kolvane/$name"
 done
+while read -r lang; do
+    [[ -n "$lang" ]] || continue
+    check "the $lang catalogue is in /usr/share/locale/ and beside the executable" \
+        cmp -s "$root/usr/share/locale/$lang/LC_MESSAGES/kolvane.mo" \
+        "$root/usr/lib/games/kolvane/locale/$lang/LC_MESSAGES/kolvane.mo"
+    check "the $lang glyphs' metrics lie beside the executable" test -s "$root/usr/lib/games/kolvane/bobcat36-$lang.txt"
+    check "the desktop entry's comment is in $lang too" grep -q "^Comment\[$lang\]=" \
+        "$root/usr/share/applications/com.example.kolvane.desktop"
+    check "the metainfo's summary is in $lang too" grep -q "<summary xml:lang=\"$lang\">" \
+        "$root/usr/share/metainfo/com.example.kolvane.metainfo.xml"
+done < "$source_dir/po/LINGUAS"
 
 game=$root/usr/games/kolvane
 env -u DISPLAY "$game" --version > "$work/version.txt" || fail "--version did not exit with status 0"

@@ -10,11 +10,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <utility>
 
 #include "core/files.h"
+#include "core/language.h"
 #include "render/font.h"
 #include "tests/support/test_support.h"
 
@@ -354,7 +356,10 @@ TEST_F(Pictures, FontsSuitTheLineHeightAndTheCounterColumn)
 }
 
 // A text the screens draw over a background: bobcat36 (font1 for the counters' values) at its scale,
-// centred on x or starting at x, its line's top at y.
+// centred on x or starting at x, its line's top at y; the texts of one line of a page (one screen
+// at one moment) keep clear of each other, and each ends left of room. A tight place is one where
+// the English text itself meets a decoration (the small lines at the foot, drawn over the
+// picture's corner blocks): there a translation is never wider than the English.
 struct TextPlace {
     const char *picture;
     std::string text;
@@ -363,76 +368,166 @@ struct TextPlace {
     int y;
     bool centred;
     bool numbers;
+    const char *page;
+    int room = 800;
+    bool tight = false;
 };
 
-// Every text drawn over the two backgrounds, with the widest values it can show.
-std::vector<TextPlace> text_places()
+// The widest of the texts in font at scale.
+std::string widest(Font &font, float scale, const std::vector<std::string> &texts)
 {
+    font.scale_x = font.scale_y = scale;
+    std::string found;
+    for (const std::string &text : texts)
+        if (found.empty() || text_width(font, text) > text_width(font, found))
+            found = text;
+    return found;
+}
+
+const char *const action_ids[] = {"move left", "move right", "turn counter-clockwise", "turn clockwise", "drop",
+                                  "pause", "back to the menu"};
+// The key and pad names the controls page shows as words, in their context.
+const std::vector<const char *> key_ids = {"up", "down", "left", "right", "space", "return", "escape", "backspace",
+                                           "tab", "delete", "insert", "home", "end", "page up", "page down",
+                                           "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
+                                           "right alt", "enter", "caps lock"};
+const std::vector<const char *> pad_ids = {"left", "right", "up", "down", "a", "b", "start", "back"};
+
+std::vector<std::string> shown(const char *const (&ids)[7])
+{
+    std::vector<std::string> texts;
+    for (const char *id : ids)
+        texts.emplace_back(tr(id));
+    return texts;
+}
+
+std::vector<std::string> shown_inputs(const char *context, const std::vector<const char *> &ids)
+{
+    std::vector<std::string> texts;
+    for (const char *id : ids)
+        texts.emplace_back(tr_in(context, id));
+    return texts;
+}
+
+std::string t(const char *id)
+{
+    return std::string(tr(id));
+}
+
+// Every text drawn over the two backgrounds in the language shown, with the widest values it
+// can show; labels measures the choice of the widest.
+std::vector<TextPlace> text_places(Font &labels)
+{
+    const std::string name(longest_name, 'w');
+    const std::string action = widest(labels, 0.6f, shown(action_ids));
+    const std::string input = widest(labels, 0.6f, shown_inputs("key", key_ids));
+    const auto value = [&](const char *label, std::vector<std::string> values) {
+        return t(label) + widest(labels, 1, values);
+    };
     std::vector<TextPlace> places = {
         // the main page, the options page and the version
-        {"intro.jpg", "new game", 1, 400, 40, true, false},
-        {"intro.jpg", "tutorial", 1, 400, 100, true, false},
-        {"intro.jpg", "options", 1, 400, 160, true, false},
-        {"intro.jpg", "high score", 1, 400, 220, true, false},
-        {"intro.jpg", "credits", 1, 400, 280, true, false},
-        {"intro.jpg", "exit", 1, 400, 340, true, false},
-        {"intro.jpg", "version 1.2", 0.7f, 440, 525, false, false},
-        {"intro.jpg", "fullscreen: false", 1, 220, 70, false, false},
-        {"intro.jpg", "music: off", 1, 220, 140, false, false},
-        {"intro.jpg", "sound effects: off", 1, 220, 210, false, false},
-        {"intro.jpg", "graphics effects: off", 1, 220, 280, false, false},
-        {"intro.jpg", "back", 1, 400, 370, true, false},
+        {"intro.jpg", t("new game"), 1, 400, 40, true, false, "main"},
+        {"intro.jpg", t("tutorial"), 1, 400, 100, true, false, "main"},
+        {"intro.jpg", t("options"), 1, 400, 160, true, false, "main"},
+        {"intro.jpg", t("high score"), 1, 400, 220, true, false, "main"},
+        {"intro.jpg", t("credits"), 1, 400, 280, true, false, "main"},
+        {"intro.jpg", t("exit"), 1, 400, 340, true, false, "main"},
+        {"intro.jpg", t("version 1.2"), 0.7f, 440, 525, false, false, "main"},
+        {"intro.jpg", t("the options could not be saved"), 0.6f, 400, 562, true, false, "main", 800, true},
+        {"intro.jpg", t("controls"), 1, 400, 10, true, false, "options"},
+        {"intro.jpg", value("fullscreen: ", {t("true"), t("false")}), 1, 220, 70, false, false, "options"},
+        {"intro.jpg", value("music: ", {t("on"), t("off")}), 1, 220, 140, false, false, "options"},
+        {"intro.jpg", value("sound effects: ", {t("on"), t("off")}), 1, 220, 210, false, false, "options"},
+        {"intro.jpg", value("graphics effects: ", {t("on"), t("off")}), 1, 220, 280, false, false, "options"},
+        {"intro.jpg", t("language: ") + t("English"), 1, 220, 325, false, false, "options"},
+        {"intro.jpg", t("back"), 1, 400, 370, true, false, "options"},
+        // the controls page: the headings, the rows' three columns, the line under them, its items
+        {"intro.jpg", t("key"), 0.6f, 390, 8, false, false, "controls"},
+        {"intro.jpg", t("pad"), 0.6f, 570, 8, false, false, "controls"},
+        {"intro.jpg", widest(labels, 0.7f, shown(action_ids)), 0.7f, 90, 34, false, false, "controls", 387},
+        {"intro.jpg", widest(labels, 0.7f, shown_inputs("key", key_ids)), 0.7f, 390, 34, false, false, "controls", 567},
+        {"intro.jpg", fill_text(tr("pad %s"), {widest(labels, 0.7f, shown_inputs("pad", pad_ids))}), 0.7f, 570, 34, false,
+         false, "controls"},
+        {"intro.jpg",
+         widest(labels, 0.6f,
+                {fill_text(tr("press a key or a pad button for %s, escape cancels"), {action}),
+                 fill_text(tr("%s is now %s"), {action, input}),
+                 fill_text(tr("swapped: %s takes %s, %s takes %s"), {action, input, tr("drop"), tr_in("key", "up")}),
+                 t("` hides the game: choose another key"),
+                 fill_text(tr("%s cannot be chosen: choose another key"), {input}),
+                 t("back to the menu keeps the pad's back: press a key"), t("the default controls are back")}),
+         0.6f, 400, 278, true, false, "controls", 800, true},
+        {"intro.jpg", t("defaults"), 1, 400, 318, true, false, "controls"},
+        {"intro.jpg", t("back"), 1, 400, 370, true, false, "controls"},
+        {"intro.jpg", t("the controls could not be saved"), 0.6f, 400, 562, true, false, "controls", 800, true},
         // the credits
-        {"intro.jpg", "all works were done by orvandel", 1, 400, 50, true, false},
-        {"intro.jpg", "developed in 2006 by brantel's games", 1, 400, 120, true, false},
-        {"intro.jpg", std::string("for more games visit ") + maker_address, 1, 400, 220, true, false},
-        {"intro.jpg", "if you like this game please support us. more details on our webpage", 0.6f, 400, 320, true,
-         false},
-        {"intro.jpg", "press any key to continue", 0.6f, 400, 420, true, false},
-        // the high-score page's headings and its last line; its rows follow below
-        {"intro.jpg", "level", 0.7f, 370, 30, false, false},
-        {"intro.jpg", "time", 0.7f, 470, 30, false, false},
-        {"intro.jpg", "score", 0.7f, 580, 30, false, false},
-        {"intro.jpg", "press any key to continue", 0.7f, 400, 400, true, false},
+        {"intro.jpg", t("all works were done by orvandel"), 1, 400, 50, true, false, "credits"},
+        {"intro.jpg", t("developed in 2006 by brantel's games"), 1, 400, 120, true, false, "credits"},
+        {"intro.jpg", fill_text(tr("for more games visit %s"), {maker_address}), 1, 400, 220, true, false, "credits"},
+        {"intro.jpg", t("if you like this game please support us. more details on our webpage"), 0.6f, 400, 320,
+         true, false, "credits"},
+        {"intro.jpg", t("press any key to continue"), 0.6f, 400, 420, true, false, "credits"},
+        // the high-score page's headings and its last lines; its rows follow below
+        {"intro.jpg", t("level"), 0.7f, 370, 30, false, false, "highscore"},
+        {"intro.jpg", t("time"), 0.7f, 470, 30, false, false, "highscore"},
+        {"intro.jpg", t("score"), 0.7f, 580, 30, false, false, "highscore"},
+        {"intro.jpg", t("press any key to continue"), 0.7f, 400, 400, true, false, "highscore"},
+        {"intro.jpg",
+         widest(labels, 0.6f,
+                {fill_text(tr("the replay of row %s is refused: %s"), {"10", "too large"}),
+                 t("the high scores could not be saved")}),
+         0.6f, 400, 562, true, false, "highscore", 800, true},
         // the name entry and the victory screen
-        {"intro.jpg", "great score!!!", 1, 400, 100, true, false},
-        {"intro.jpg", "please enter your name", 1, 400, 135, true, false},
-        {"intro.jpg", "wwwwwwwwwwwwwwww", 1, 400, 190, true, false},
-        {"intro.jpg", "congratulations!", 1, 400, 100, true, false},
-        {"intro.jpg", "all eight levels completed", 1, 400, 150, true, false},
-        {"intro.jpg", "final score 999999", 1, 400, 230, true, false},
-        // the play screen: pause, game over, the counter column
-        {"back.jpg", "pause... press any key to continue", 1, 400, 10, true, false},
-        {"back.jpg", "game over", 1, 400, 20, true, false},
-        {"back.jpg", "score", 1, 732, 80, true, false},
-        {"back.jpg", "999999", 1, 732, 125, true, true},
-        {"back.jpg", "level", 1, 732, 180, true, false},
-        {"back.jpg", "8", 1, 732, 225, true, true},
-        {"back.jpg", "time", 1, 732, 280, true, false},
-        {"back.jpg", "9999", 1, 732, 325, true, true},
-        {"back.jpg", "left", 1, 732, 380, true, false},
-        {"back.jpg", "99", 1, 732, 425, true, true},
-        {"back.jpg", "explode", 1, 732, 480, true, false},
-        {"back.jpg", "time", 1, 732, 510, true, false},
-        {"back.jpg", "60", 1, 732, 555, true, true},
-        // the tutorial's lines
-        {"back.jpg", "tutorial mode. press escape to quit", 0.7f, 400, 545, true, false},
-        {"back.jpg", "the aim of the game is to remove as many squares as possible", 0.7f, 400, 10, true, false},
-        {"back.jpg", "to move the block you must press left or right cursor key", 0.7f, 400, 40, true, false},
-        {"back.jpg", "to drop the block you must press spacebar", 0.7f, 400, 10, true, false},
-        {"back.jpg", "to change the block's structure you must press up or down cursor key", 0.6f, 400, 10, true,
-         false},
-        {"back.jpg", "the countdown to the explosion starts when you create a figure", 0.6f, 400, 10, true, false},
-        {"back.jpg", "that consist of at least 2x2 squares of the same colour", 0.6f, 400, 40, true, false},
-        {"back.jpg", "the squares will explode after the countdown get to zero.", 0.7f, 400, 10, true, false},
-        {"back.jpg", "to get to the next level you must", 0.7f, 400, 10, true, false},
-        {"back.jpg", "cause specified amount of explosions.", 0.7f, 400, 40, true, false},
+        {"intro.jpg", t("great score!!!"), 1, 400, 100, true, false, "name"},
+        {"intro.jpg", t("please enter your name"), 1, 400, 135, true, false, "name"},
+        {"intro.jpg", name, 1, 400, 190, true, false, "name"},
+        {"intro.jpg", t("congratulations!"), 1, 400, 100, true, false, "victory"},
+        {"intro.jpg", t("all eight levels completed"), 1, 400, 150, true, false, "victory"},
+        {"intro.jpg", fill_text(tr("final score %s"), {"999999"}), 1, 400, 230, true, false, "victory"},
+        // the play screen: pause, game over, the counter column, a replay's two lines
+        {"back.jpg", t("pause... press any key to continue"), 1, 400, 10, true, false, "pause"},
+        {"back.jpg", t("game over"), 1, 400, 20, true, false, "game over"},
+        {"back.jpg", t("score"), 1, 732, 80, true, false, "play"},
+        {"back.jpg", "999999", 1, 732, 125, true, true, "play"},
+        {"back.jpg", t("level"), 1, 732, 180, true, false, "play"},
+        {"back.jpg", "8", 1, 732, 225, true, true, "play"},
+        {"back.jpg", t("time"), 1, 732, 280, true, false, "play"},
+        {"back.jpg", "9999", 1, 732, 325, true, true, "play"},
+        {"back.jpg", t("left"), 1, 732, 380, true, false, "play"},
+        {"back.jpg", "99", 1, 732, 425, true, true, "play"},
+        {"back.jpg", t("explode"), 1, 732, 480, true, false, "play"},
+        {"back.jpg", t("time"), 1, 732, 510, true, false, "play"},
+        {"back.jpg", "60", 1, 732, 555, true, true, "play"},
+        {"back.jpg",
+         widest(labels, 0.6f, {t("replay of the last game played"), fill_text(tr("replay of %s's game"), {name})}),
+         0.6f, 400, 45, true, false, "replay"},
+        {"back.jpg",
+         widest(labels, 0.6f, {t("paused"), fill_text(tr("%s x"), {"8"})}) +
+             t("   left/right speed   p pause   escape back"),
+         0.6f, 400, 72, true, false, "replay", 800, true},
+        // the tutorial's lines, each step a page
+        {"back.jpg", t("tutorial mode. press escape to quit"), 0.7f, 400, 545, true, false, "tutorial"},
+        {"back.jpg", t("the aim of the game is to remove as many squares as possible"), 0.7f, 400, 10, true, false,
+         "tutorial 1"},
+        {"back.jpg", t("to move the block you must press left or right cursor key"), 0.7f, 400, 40, true, false,
+         "tutorial 1"},
+        {"back.jpg", t("to drop the block you must press spacebar"), 0.7f, 400, 10, true, false, "tutorial 2"},
+        {"back.jpg", t("to change the block's structure you must press up or down cursor key"), 0.6f, 400, 10, true,
+         false, "tutorial 3"},
+        {"back.jpg", t("the countdown to the explosion starts when you create a figure"), 0.6f, 400, 10, true, false,
+         "tutorial 4"},
+        {"back.jpg", t("that consist of at least 2x2 squares of the same colour"), 0.6f, 400, 40, true, false,
+         "tutorial 4"},
+        {"back.jpg", t("the squares will explode after the countdown get to zero."), 0.7f, 400, 10, true, false,
+         "tutorial 5"},
+        {"back.jpg", t("to get to the next level you must"), 0.7f, 400, 10, true, false, "tutorial 6"},
+        {"back.jpg", t("cause specified amount of explosions."), 0.7f, 400, 40, true, false, "tutorial 6"},
     };
     for (int row = 0; row < 10; ++row) {
         const int y = 70 + 30 * row;
         for (auto [text, x] : {std::pair{std::to_string(row + 1), 120}, {std::string(maker_address), 170},
                                {std::string("8"), 420}, {std::string("9999"), 500}, {std::string("999999"), 600}})
-            places.push_back({"intro.jpg", text, 0.6f, x, y, false, false});
+            places.push_back({"intro.jpg", text, 0.6f, x, y, false, false, "highscore"});
     }
     return places;
 }
@@ -448,6 +543,11 @@ Box text_box(const TextPlace &place, Font &font, int line_height)
     const int width = text_width(font, place.text);
     const int left = place.centred ? place.x - width / 2 : place.x;
     return {left - 3, place.y, left + width + 3, place.y + static_cast<int>(line_height * place.scale)};
+}
+
+bool boxes_meet(const Box &a, const Box &b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // The luma that at least three pixels of the 3 x 3 neighbourhood of (x, y) reach: a lone star of
@@ -475,25 +575,158 @@ float brightest_patch(SDL_Surface *picture, const Box &box)
     return brightest;
 }
 
-// The backgrounds leave every text's place clear: no block, title or panel edge under or touching it.
-TEST_F(Pictures, TextPlacesStayClearOfDecorations)
+// The fonts as the language shown draws them: the English metrics, and a language's own glyphs
+// with their sheet's width and height.
+struct ShownFonts {
+    Font labels, numbers;
+    Surface label_sheet, number_sheet, extra_sheet;
+};
+
+void load_shown_fonts(ShownFonts &fonts, const std::string &dir)
 {
-    static Font labels, numbers;
-    load_font_metrics(labels, "bobcat36.txt", 16);
-    load_font_metrics(numbers, "font1.txt", 12);
-    Surface label_sheet = load("bobcat36.png"), number_sheet = load("font1.png");
-    Surface back = load("back.jpg"), intro = load("intro.jpg");
-    ASSERT_TRUE(label_sheet && number_sheet && back && intro);
-    for (const TextPlace &place : text_places()) {
-        Font &font = place.numbers ? numbers : labels;
-        const Box box = text_box(place, font, (place.numbers ? number_sheet : label_sheet)->h);
+    load_font_metrics(fonts.labels, "bobcat36.txt", 16);
+    load_font_metrics(fonts.numbers, "font1.txt", 12);
+    fonts.label_sheet.reset(IMG_Load((dir + "bobcat36.png").c_str()));
+    fonts.number_sheet.reset(IMG_Load((dir + "font1.png").c_str()));
+    if (language == 0)
+        return;
+    const std::string name = std::string("bobcat36-") + languages[language].code;
+    load_extra_glyphs(fonts.labels, name + ".txt");
+    fonts.extra_sheet.reset(IMG_Load((dir + name + ".png").c_str()));
+}
+
+// Each place's box in the language shown, and whether it keeps clear of the background's
+// decorations and inside its room.
+struct Measured {
+    std::vector<TextPlace> places;
+    std::vector<Box> boxes;
+    std::vector<bool> clear;
+};
+
+Measured measure_places(const std::string &dir)
+{
+    static ShownFonts fonts;
+    load_shown_fonts(fonts, dir);
+    Surface back(IMG_Load((dir + "back.jpg").c_str())), intro(IMG_Load((dir + "intro.jpg").c_str()));
+    EXPECT_TRUE(fonts.label_sheet && fonts.number_sheet && back && intro);
+    Measured measured{text_places(fonts.labels), {}, {}};
+    for (const TextPlace &place : measured.places) {
+        Font &font = place.numbers ? fonts.numbers : fonts.labels;
+        const Box box = text_box(place, font, (place.numbers ? fonts.number_sheet : fonts.label_sheet)->h);
         SDL_Surface *picture = std::string(place.picture) == "back.jpg" ? back.get() : intro.get();
-        EXPECT_LT(brightest_patch(picture, box), 0.25f)
-            << place.picture << ": \"" << place.text << "\" at " << place.x << ", " << place.y
-            << " meets a decoration in x " << box.left << " to " << box.right << ", y " << box.top << " to "
-            << box.bottom;
+        measured.boxes.push_back(box);
+        measured.clear.push_back(box.left >= 0 && box.right <= place.room && brightest_patch(picture, box) < 0.25f);
+    }
+    return measured;
+}
+
+// Every text of the language shown stays inside the picture and left of its room and keeps clear
+// of the backgrounds' decorations (no block, title or panel edge under or touching it), or, in a
+// tight place, is no wider than the English text; and it keeps clear of the texts beside it.
+void check_text_places(const std::string &dir)
+{
+    const int shown_language = language;
+    set_language(0);
+    const Measured english = measure_places(dir);
+    set_language(shown_language);
+    const Measured shown = measure_places(dir);
+    ASSERT_EQ(shown.places.size(), english.places.size());
+    for (std::size_t i = 0; i < shown.places.size(); ++i) {
+        const TextPlace &place = shown.places[i];
+        const Box &box = shown.boxes[i];
+        const bool no_wider = box.right - box.left <= english.boxes[i].right - english.boxes[i].left;
+        EXPECT_TRUE(shown.clear[i] || (place.tight && no_wider))
+            << place.picture << ": \"" << place.text << "\" at " << place.x << ", " << place.y << " in x "
+            << box.left << " to " << box.right << " (room to " << place.room
+            << ") meets a decoration or leaves its room";
+        EXPECT_TRUE(english.clear[i] || place.tight) << "\"" << english.places[i].text << "\" is in a tight place";
+        for (std::size_t j = i + 1; j < shown.places.size(); ++j) {
+            if (std::string(place.page) == shown.places[j].page && place.y == shown.places[j].y) {
+                EXPECT_FALSE(boxes_meet(box, shown.boxes[j]))
+                    << place.page << ": \"" << place.text << "\" meets \"" << shown.places[j].text << "\"";
+            }
+        }
     }
 }
+
+TEST_F(Pictures, TextPlacesStayClearOfDecorations)
+{
+    check_text_places(dir);
+}
+
+// Each language as English: its catalogue's texts, measured with its own glyphs.
+class LanguagePictures : public Pictures, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        Pictures::SetUp();
+        program_dir = std::string(GAME_DIR) + "/";
+        set_language(GetParam());
+    }
+    void TearDown() override { set_language(0); }
+};
+
+std::string language_name(const ::testing::TestParamInfo<int> &info)
+{
+    return languages[info.param].code;
+}
+
+TEST_P(LanguagePictures, TextPlacesStayClearOfDecorationsAndOfEachOther)
+{
+    check_text_places(dir);
+}
+
+// The msgids of po/kolvane.pot, with their contexts.
+std::vector<std::pair<std::string, std::string>> catalogue_ids()
+{
+    std::istringstream pot(read_whole_file(std::string(SOURCE_DIR) + "/po/kolvane.pot"));
+    std::vector<std::pair<std::string, std::string>> ids;
+    std::string context;
+    for (std::string line; std::getline(pot, line);) {
+        const auto quoted = [&](std::size_t from) { return line.substr(from + 1, line.size() - from - 2); };
+        if (line.rfind("msgctxt ", 0) == 0)
+            context = quoted(8);
+        else if (line.rfind("msgid ", 0) == 0 && line != "msgid \"\"") {
+            std::string id = quoted(6);
+            for (std::size_t at; (at = id.find("\\\"")) != std::string::npos;)
+                id.erase(at, 1);
+            ids.emplace_back(context, id);
+            context.clear();
+        }
+    }
+    return ids;
+}
+
+// No text of the catalogue shows the stand-in glyph 0 ('!' itself aside), none is left English
+// but those that are the same in the language, and the glyphs the language adds are its own.
+TEST_P(LanguagePictures, EveryTextHasItsGlyphs)
+{
+    static ShownFonts fonts;
+    load_shown_fonts(fonts, dir);
+    ASSERT_TRUE(fonts.extra_sheet);
+    ASSERT_GT(fonts.labels.extra_count, 0);
+    const auto ids = catalogue_ids();
+    ASSERT_GT(ids.size(), 90u);
+    int translated = 0;
+    for (const auto &[context, id] : ids) {
+        const std::string text(context.empty() ? tr(id.c_str()) : tr_in(context.c_str(), id.c_str()));
+        translated += text != id;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t from = at;
+            const int glyph = glyph_at(fonts.labels, text, at);
+            EXPECT_TRUE(glyph != 0 || text[from] == '!') << "\"" << text << "\" has no glyph at byte " << from;
+        }
+    }
+    EXPECT_GT(translated, static_cast<int>(ids.size()) * 3 / 4);
+    for (int i = 0; i < fonts.labels.extra_count; ++i) {
+        const GlyphRect &rect = fonts.labels.glyph_rects[fonts.labels.first_extra + i];
+        EXPECT_TRUE(rect.left >= 0 && rect.width > 0 && rect.left + rect.width <= fonts.extra_sheet->w);
+        EXPECT_EQ(rect.bottom, fonts.extra_sheet->h);
+        EXPECT_EQ(glyph_border_alpha(fonts.extra_sheet.get(), rect), 0.0f) << "extra glyph " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, LanguagePictures, ::testing::Range(1, language_count), language_name);
 
 TEST_F(Pictures, OutputIsTheSameOnEveryRun)
 {

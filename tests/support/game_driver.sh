@@ -13,6 +13,10 @@ prepare_game_run() {
     fi
     use_sdl_library
     export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+    # The game speaks English whatever language the test run's environment asks for; a test of
+    # the languages sets them for each start.
+    unset LANGUAGE LC_ALL LC_MESSAGES
+    export LANG=C
     # In a sanitizer build the game's own leak check at exit runs after the GL driver is unloaded,
     # where the driver's allocations can be neither named nor suppressed; the in-process tests check leaks.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0

@@ -210,13 +210,15 @@ function rms(a, b) {
 }
 
 // The desktop game from a scratch copy of GAME_DIR on the test run's X server, the pointer
-// resting at the window's top-left corner as the page's pointer does before it moves.
-function startDesktopGame() {
+// resting at the window's top-left corner as the page's pointer does before it moves; it speaks
+// English unless locale names another language.
+function startDesktopGame(locale = 'C') {
   const copy = path.join(workDir, 'desktop');
   fs.cpSync(gameDir, copy, { recursive: true });
   for (const name of ['opt.dat', 'dex.dll', 'log.txt', 'window.dat']) fs.rmSync(path.join(copy, name), { force: true });
   execFileSync('xdotool', ['mousemove', '0', '0']);
-  const game = spawn(path.join(copy, 'kolvane'), [], { stdio: 'ignore', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  const env = { ...process.env, SDL_AUDIODRIVER: 'dummy', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '', LANG: locale };
+  const game = spawn(path.join(copy, 'kolvane'), [], { stdio: 'ignore', env });
   const window = execFileSync('xdotool', ['search', '--sync', '--name', '^Kolvane$']).toString().trim().split('\n')[0];
   const info = execFileSync('xwininfo', ['-id', window]).toString();
   const left = Number(/Absolute upper-left X:\s+(-?\d+)/.exec(info)[1]);
@@ -263,7 +265,44 @@ async function playToNameEntry(page, prefix) {
 // level here and there, and the GL emulation blends every quad.
 const bounds = { menu: 0.02, options: 0.02, play: 0.08 };
 
+// The browser's languages for each check's page: English but where a check asks for another.
+const pageLocales = { language: 'de-DE' };
+
 const checks = {
+  // A page whose browser speaks German shows the German menu, as the desktop game does under
+  // LANG=de_DE.UTF-8; the options page's language row then shows French, kept in IndexedDB, and
+  // a reload shows the French menu.
+  async language(context, address) {
+    const page = await openPage(context, address);
+    const compareWithDesktop = async (name, locale) => {
+      const desktop = startDesktopGame(locale);
+      try {
+        const difference = rms(await shot(page, name), await desktopShot(desktop, name));
+        expect(`${name}: the browser's menu within ${bounds.menu} RMS of the desktop's (${difference.toFixed(4)})`,
+               difference <= bounds.menu);
+      } finally {
+        desktop.game.kill();
+      }
+    };
+    const english = startDesktopGame();
+    const englishShot = await desktopShot(english, 'english');
+    english.game.kill();
+    expect('the German menu is not the English one', rms(await shot(page, 'german'), englishShot) > 0.005);
+    await compareWithDesktop('german', 'de_DE.UTF-8');
+    await key(page, 'ArrowDown', 3);
+    await key(page, 'Enter');
+    // The first press shows the focus on the first row; going up from there, the language row.
+    await key(page, 'ArrowUp', 2);
+    await key(page, 'Enter');
+    await pause(500);
+    const kept = await storedFile(page, 'language.dat');
+    expect(`the language row's French is stored (${JSON.stringify(kept)})`, kept === 'fr\n');
+    await page.reload();
+    await waitForGame(page);
+    await compareWithDesktop('french', 'fr_FR.UTF-8');
+  },
+
+
   // The menu, the options page and the start of a game against the desktop's.
   async screens(context, address) {
     const page = await openPage(context, address);
@@ -1080,7 +1119,8 @@ async function main() {
   if (check !== 'world') await new Promise((resolve) => server.once('listening', resolve));
   const address = `http://127.0.0.1:${check === 'world' ? server.port : server.address().port}/`;
   try {
-    const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
+    const context = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'],
+                                               locale: pageLocales[check] || 'en-US' });
     await checks[check](context, address, browser);
   } finally {
     await browser.close();

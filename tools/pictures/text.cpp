@@ -4,18 +4,48 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-const std::string font_characters = [] {
-    std::string characters;
-    for (char c = '!'; c <= '~'; ++c)
-        characters += c;
+const std::vector<std::uint32_t> font_characters = [] {
+    std::vector<std::uint32_t> characters;
+    for (std::uint32_t c = '!'; c <= '~'; ++c)
+        characters.push_back(c);
     return characters;
 }();
+
+std::vector<std::uint32_t> catalogue_characters(const std::string &po_path)
+{
+    std::ifstream in(po_path);
+    if (!in)
+        throw std::runtime_error("cannot read " + po_path);
+    std::set<std::uint32_t> found;
+    bool in_translation = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("msgstr", 0) == 0)
+            in_translation = true;
+        else if (line.empty() || line[0] != '"')
+            in_translation = false;
+        if (!in_translation)
+            continue;
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            const unsigned char lead = static_cast<unsigned char>(line[at]);
+            if (lead < 0x80)
+                continue;
+            const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+            std::uint32_t point = lead & (0x7f >> length);
+            for (std::size_t i = 1; i < length && at + i < line.size(); ++i)
+                point = point << 6 | (static_cast<unsigned char>(line[at + i]) & 0x3f);
+            found.insert(point);
+            at += length - 1;
+        }
+    }
+    return {found.begin(), found.end()};
+}
 
 // Widest texture many GL drivers accept; a font sheet is one row and must fit in it.
 static constexpr int max_sheet_width = 2048;
@@ -51,12 +81,34 @@ static FaceHandle open_face(const std::string &path, int pixel_size)
     return handle;
 }
 
-// Renders one character into the face's glyph slot (an 8-bit coverage bitmap).
-static FT_GlyphSlot render_glyph(FT_Face face, char c)
+std::string utf8_of(std::uint32_t point)
 {
-    if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0 ||
+    std::string bytes;
+    if (point < 0x80) {
+        bytes += static_cast<char>(point);
+    } else if (point < 0x800) {
+        bytes += static_cast<char>(0xc0 | point >> 6);
+        bytes += static_cast<char>(0x80 | (point & 0x3f));
+    } else if (point < 0x10000) {
+        bytes += static_cast<char>(0xe0 | point >> 12);
+        bytes += static_cast<char>(0x80 | (point >> 6 & 0x3f));
+        bytes += static_cast<char>(0x80 | (point & 0x3f));
+    } else {
+        bytes += static_cast<char>(0xf0 | point >> 18);
+        bytes += static_cast<char>(0x80 | (point >> 12 & 0x3f));
+        bytes += static_cast<char>(0x80 | (point >> 6 & 0x3f));
+        bytes += static_cast<char>(0x80 | (point & 0x3f));
+    }
+    return bytes;
+}
+
+// Renders one character into the face's glyph slot (an 8-bit coverage bitmap); a character
+// the face has no glyph for is refused rather than drawn as the face's stand-in.
+static FT_GlyphSlot render_glyph(FT_Face face, std::uint32_t point)
+{
+    if (FT_Get_Char_Index(face, point) == 0 || FT_Load_Char(face, point, FT_LOAD_RENDER) != 0 ||
         face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
-        throw std::runtime_error(std::string("cannot render the character ") + c);
+        throw std::runtime_error("cannot render the character " + utf8_of(point));
     return face->glyph;
 }
 
@@ -90,7 +142,7 @@ TextMask text_mask(const std::string &font_path, int pixel_size, const std::stri
     FaceHandle face = open_face(font_path, pixel_size);
     int pen = 0, left = 0, right = 0;
     for (char c : text) {
-        FT_GlyphSlot slot = render_glyph(face.get(), c);
+        FT_GlyphSlot slot = render_glyph(face.get(), static_cast<unsigned char>(c));
         left = std::min(left, pen + slot->bitmap_left);
         right = std::max(right, pen + slot->bitmap_left + static_cast<int>(slot->bitmap.width));
         pen += static_cast<int>(slot->advance.x >> 6);
@@ -98,7 +150,7 @@ TextMask text_mask(const std::string &font_path, int pixel_size, const std::stri
     TextMask result{make_mask(right - left + 2 * pad, line_height(face.get()) + 2 * pad), pad + ascender(face.get())};
     pen = pad - left;
     for (char c : text) {
-        FT_GlyphSlot slot = render_glyph(face.get(), c);
+        FT_GlyphSlot slot = render_glyph(face.get(), static_cast<unsigned char>(c));
         stamp_glyph(result.mask, slot, pen, result.baseline);
         pen += static_cast<int>(slot->advance.x >> 6);
     }
@@ -107,14 +159,14 @@ TextMask text_mask(const std::string &font_path, int pixel_size, const std::stri
 
 // The face must stay off the cell's outermost ring of pixels, which is kept clear: a glyph
 // reaching it would be cut.
-static void check_glyph_fits(FT_GlyphSlot slot, int origin, int baseline, const Mask &cell, char c)
+static void check_glyph_fits(FT_GlyphSlot slot, int origin, int baseline, const Mask &cell, std::uint32_t point)
 {
     const int left = origin + slot->bitmap_left;
     const int top = baseline - slot->bitmap_top;
     const int right = left + static_cast<int>(slot->bitmap.width);
     const int bottom = top + static_cast<int>(slot->bitmap.rows);
     if (left < 1 || top < 1 || right > cell.width - 1 || bottom > cell.height - 1)
-        throw std::runtime_error(std::string("the glyph ") + c + " does not fit in its cell with a clear border");
+        throw std::runtime_error("the glyph " + utf8_of(point) + " does not fit in its cell with a clear border");
 }
 
 struct SheetGlyph {
@@ -151,12 +203,13 @@ static Image paint_glyph_cell(const Mask &shape, const GlyphStyle &style, int fa
     return cell;
 }
 
-static void write_metrics(const std::string &path, const std::vector<SheetGlyph> &glyphs, int height)
+static void write_metrics(const std::string &path, const std::vector<std::uint32_t> &points,
+                          const std::vector<SheetGlyph> &glyphs, int height)
 {
     std::ofstream out(path);
     out << "glyph count\n" << glyphs.size() << "\nglyph characters\n";
     for (std::size_t i = 0; i < glyphs.size(); ++i)
-        out << font_characters[i] << (i % 16 == 15 || i + 1 == glyphs.size() ? "\n" : " ");
+        out << utf8_of(points[i]) << (i % 16 == 15 || i + 1 == glyphs.size() ? "\n" : " ");
     out << "pen advances\n";
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         out << glyphs[i].advance << (i % 16 == 15 || i + 1 == glyphs.size() ? "\n" : " ");
@@ -168,7 +221,8 @@ static void write_metrics(const std::string &path, const std::vector<SheetGlyph>
 }
 
 void write_font_sheet(const std::string &font_path, int pixel_size, const GlyphStyle &style,
-                      const std::string &png_path, const std::string &metrics_path)
+                      const std::vector<std::uint32_t> &points, const std::string &png_path,
+                      const std::string &metrics_path)
 {
     FaceHandle face = open_face(font_path, pixel_size);
     const int height = line_height(face.get()) + 2 * style.pad;
@@ -177,13 +231,13 @@ void write_font_sheet(const std::string &font_path, int pixel_size, const GlyphS
     std::vector<SheetGlyph> glyphs;
     std::vector<Image> cells;
     int sheet_width = glyph_gap;
-    for (char c : font_characters) {
-        FT_GlyphSlot slot = render_glyph(face.get(), c);
+    for (std::uint32_t point : points) {
+        FT_GlyphSlot slot = render_glyph(face.get(), point);
         // The cell starts at the pen; a glyph reaching left of its pen is moved right to stay whole.
         int origin = style.pad_left + std::max(0, -slot->bitmap_left);
         int width = origin + slot->bitmap_left + static_cast<int>(slot->bitmap.width) + style.pad;
         Mask shape = make_mask(width, height);
-        check_glyph_fits(slot, origin, baseline, shape, c);
+        check_glyph_fits(slot, origin, baseline, shape, point);
         stamp_glyph(shape, slot, origin, baseline);
         cells.push_back(paint_glyph_cell(shape, style, cap_top, baseline));
         glyphs.push_back({sheet_width, width, static_cast<int>(slot->advance.x >> 6)});
@@ -196,5 +250,5 @@ void write_font_sheet(const std::string &font_path, int pixel_size, const GlyphS
     for (std::size_t i = 0; i < cells.size(); ++i)
         place_image(sheet, cells[i], glyphs[i].left, 0);
     write_png(png_path, sheet);
-    write_metrics(metrics_path, glyphs, height);
+    write_metrics(metrics_path, points, glyphs, height);
 }
