@@ -71,6 +71,12 @@ static void leave_options()
 void options_page()
 {
     begin_items("options", 6);
+    // "controls" stands above the rows, clear of them and of the picture's title below "back".
+    // Mended: it was drawn last, so the keyboard's first Up or Down went past it to
+    // "fullscreen"; drawn first, the keyboard's order is the order on the page.
+    set_colour(dim_white);
+    set_scale(1.0f);
+    const bool to_controls = centred_item("controls", 10, back_hover);
     if (option_row("fullscreen: ", 70, settings.fullscreen != 0 ? "true" : "false")) {
         toggle(settings.fullscreen);
         fullscreen_changed = 1;
@@ -90,10 +96,6 @@ void options_page()
         leave = true;
         clicked = false;
     }
-    // "controls" stands above the rows, clear of them and of the picture's title below "back";
-    // drawn last, so the keyboard's focus comes to it from "back" and, going up, from the first row.
-    set_colour(dim_white);
-    const bool to_controls = centred_item("controls", 10, back_hover);
     if (leave || key_held(SDLK_ESCAPE)) {
         leave_options();
     } else if (to_controls) {

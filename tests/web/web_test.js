@@ -203,10 +203,10 @@ const checks = {
     await storeFile(page, 'dex.dll', lowTable);
     await page.reload();
     await waitForGame(page);
-    // Graphics effects off (the options' fourth row), saved on leaving.
+    // Graphics effects off (the options' fourth row, below "controls"), saved on leaving.
     await key(page, 'ArrowDown', 3);
     await key(page, 'Enter');
-    await key(page, 'ArrowDown', 4);
+    await key(page, 'ArrowDown', 5);
     await key(page, 'Enter');
     await key(page, 'Escape');
     const options = await storedFile(page, 'opt.dat');
@@ -313,7 +313,7 @@ const checks = {
     const fullScreen = async () => {
       await key(page, 'ArrowDown', 3);
       await key(page, 'Enter');
-      await key(page, 'ArrowDown');
+      await key(page, 'ArrowDown', 2);
       await key(page, 'Enter');
       await key(page, 'Escape');
       await pause(800);
