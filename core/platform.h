@@ -15,6 +15,8 @@ void take_platform_pad(SDL_Event &event);
 bool poll_platform_pad();
 // SDL's own view of the keyboard, indexed by the game's key codes up to SDLK_LAST.
 const Uint8 *platform_key_state();
+// A key's name as SDL 1.2 gives it ("left", "space", "[+]", "unknown key" for a code without a key).
+std::string platform_key_name(SDLKey key);
 // Called after a save has replaced its file at path: where the file system is not the disk's
 // (the browser's), this makes it last before the game goes on, and sets failed when it cannot.
 void make_save_last(const std::string &path, bool &failed);

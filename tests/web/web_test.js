@@ -194,6 +194,33 @@ const checks = {
     }
   },
 
+  // The controls page names the keys as the desktop does: drop bound to x and "move left" to
+  // Home, the rows and the line under them ("move left is now home") against the desktop's.
+  async controls(context, address) {
+    const page = await openPage(context, address);
+    const desktop = startDesktopGame();
+    try {
+      const steps = [['ArrowDown', 'Down', 3], ['Enter', 'Return', 1], ['ArrowDown', 'Down', 1], ['Enter', 'Return', 1],
+                     ['ArrowDown', 'Down', 5], ['Enter', 'Return', 1], ['x', 'x', 1],
+                     ['ArrowUp', 'Up', 4], ['Enter', 'Return', 1], ['Home', 'Home', 1]];
+      for (const [inBrowser, onDesktop, times] of steps) {
+        await key(page, inBrowser, times);
+        desktopKey(desktop, onDesktop, times);
+      }
+      await pause(600);
+      const rows = { x: 80, y: 30, width: 640, height: 270 };
+      const browserRows = await shot(page, 'controls-rows', rows);
+      const desktopRows = path.join(workDir, 'controls-rows-desktop.png');
+      execFileSync('convert', [await desktopShot(desktop, 'controls'), '-crop',
+                               `${rows.width}x${rows.height}+${rows.x}+${rows.y}`, '+repage', desktopRows]);
+      const difference = rms(browserRows, desktopRows);
+      expect(`the keys' names and the line under the rows are the desktop's (${difference.toFixed(4)} RMS)`,
+             difference <= bounds.menu);
+    } finally {
+      desktop.game.kill();
+    }
+  },
+
   // A game by keyboard to its end, the name typed, the high-score page; then a reload gives
   // back the table and the options. The stored table holds only scores below 0, so that the
   // game's score, whatever it is, earns a place.
