@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/controls.h"
+#include "core/input.h"
 #include "core/state.h"
 #include "game/rules.h"
 #include "render/assets.h"
@@ -43,24 +45,42 @@ static void run_script(int frame)
         rotate_colours_cw();
 }
 
+// The keys of the actions as the texts name them. Mended: the texts named the game's own keys
+// whatever the player had bound. With the game's own keys they read as written (own_words);
+// once either key is another, both are named as the controls page names them.
+static std::string keys_words(Action first, Action second, const char *own_words)
+{
+    const Controls own = default_controls();
+    if (action_key(first) == own.keys[first] && action_key(second) == own.keys[second])
+        return own_words;
+    return key_name(action_key(first)) + " or " + key_name(action_key(second));
+}
+
+static std::string key_words(Action action, const char *own_words)
+{
+    return action_key(action) == default_controls().keys[action] ? own_words : key_name(action_key(action));
+}
+
 void tutorial_overlay()
 {
     const int s = game.play_frames / 60;
 
     set_colour(translucent_white);
     set_scale(0.7f);
-    draw_line("tutorial mode. press escape to quit", 545);
+    draw_line("tutorial mode. press " + key_words(action_menu, "escape") + " to quit", 545);
     set_colour(white);
 
     if (s >= 0 && s <= 7) {
         draw_line("the aim of the game is to remove as many squares as possible", 10);
-        draw_line("to move the block you must press left or right cursor key", 40);
+        draw_line("to move the block you must press "
+                      + keys_words(action_left, action_right, "left or right cursor key"), 40);
     }
     if (s >= 9 && s <= 12)
-        draw_line("to drop the block you must press spacebar", 10);
+        draw_line("to drop the block you must press " + key_words(action_drop, "spacebar"), 10);
     if (s >= 14 && s <= 19) {
         set_scale(0.6f);
-        draw_line("to change the block's structure you must press up or down cursor key", 10);
+        draw_line("to change the block's structure you must press "
+                      + keys_words(action_rotate_ccw, action_rotate_cw, "up or down cursor key"), 10);
     }
     if (s >= 21 && s <= 26) {
         set_scale(0.6f);
