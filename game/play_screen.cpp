@@ -87,11 +87,16 @@ static void draw_falling_block()
     }
 }
 
+// Mended: a replay's recorded pause said "press any key to continue", which no key does, in
+// large letters over the replay's caption. It says that the replay goes on by itself, small,
+// above the caption.
 static void draw_pause_message()
 {
-    bobcat36.scale_x = 1.0f;
-    bobcat36.scale_y = 1.0f;
-    draw_centred(bobcat36, "pause... press any key to continue", 400, 10);
+    const bool replay = replaying_game();
+    bobcat36.scale_x = replay ? 0.6f : 1.0f;
+    bobcat36.scale_y = bobcat36.scale_x;
+    draw_centred(bobcat36, replay ? "paused in the recorded game: the replay goes on by itself"
+                                  : "pause... press any key to continue", 400, 10);
 }
 
 // Mended on purpose: the pause used to look again at the type of the last event it had taken

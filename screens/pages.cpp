@@ -231,7 +231,7 @@ void high_score_page()
     // The replay watched is the one read when the page opened.
     if (watched >= 0) {
         clicked = false;
-        watch_replay(*row_replays.replays[watched]);
+        watch_replay(*row_replays.replays[watched], false);
         row_replays.read = false;
         return;
     }

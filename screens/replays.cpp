@@ -22,9 +22,11 @@ constexpr int fastest_speed = 8;
 // name entry.
 static ReplayFile finished_game;
 static bool game_finished = false;
-// The watched replay's speed in frames a pass, and whether the watcher paused it.
+// The watched replay's speed in frames a pass, whether the watcher paused it, and whether it is
+// the last game played ("last.rpl") rather than a row's.
 static int watch_speed = 1;
 static bool watch_paused = false;
+static bool watching_last_game = false;
 
 static void finish_recorded_game()
 {
@@ -44,12 +46,13 @@ void save_row_replay(const HighScoreEntry &entry)
     save_replay(last_replay_path(), finished_game);
 }
 
-void watch_replay(const ReplayFile &replay)
+void watch_replay(const ReplayFile &replay, bool last_game)
 {
     start_replaying(replay);
     start_game("");
     watch_speed = 1;
     watch_paused = false;
+    watching_last_game = last_game;
 }
 
 static void end_watching()
@@ -85,17 +88,32 @@ static bool take_watch_keys()
     return back;
 }
 
+// Mended: a row's replay with an empty name was captioned as the last game played, though it
+// is a game of the table; only "last.rpl" is the last game.
+static std::string whose_game(const ReplayFile &replay)
+{
+    if (!replay.name.empty())
+        return replay.name + "'s game";
+    return watching_last_game ? "the last game played" : "a nameless player's game";
+}
+
+// The watching keys are the player's (with the game's own: "left/right speed   p pause   escape
+// back"). Mended: the line named the game's own keys whatever was bound.
+static std::string watch_keys_line()
+{
+    return key_name(action_key(action_left)) + "/" + key_name(action_key(action_right)) + " speed   "
+           + key_name(action_key(action_pause)) + " pause   " + key_name(action_key(action_menu)) + " back";
+}
+
 static void draw_watch_lines()
 {
-    const ReplayFile &replay = replay_played();
-    const std::string whose = replay.name.empty() ? "the last game played" : replay.name + "'s game";
     bobcat36.scale_x = 0.6f;
     bobcat36.scale_y = 0.6f;
     set_colour(white);
-    draw_centred(bobcat36, "replay of " + whose, 400, 45);
+    draw_centred(bobcat36, "replay of " + whose_game(replay_played()), 400, 45);
     set_colour(translucent_white);
     const std::string state = watch_paused ? "paused" : int_to_text(watch_speed) + " x";
-    draw_centred(bobcat36, state + "   left/right speed   p pause   escape back", 400, 72);
+    draw_centred(bobcat36, state + "   " + watch_keys_line(), 400, 72);
     set_colour(white);
 }
 

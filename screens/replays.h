@@ -13,8 +13,10 @@ void game_screen_frame();
 
 // The play screen plays the replay back from its start: Left and Right change the speed
 // (1, 2, 4, 8 x), the pause key pauses, Escape, the replay's end or the game's end go back
-// to the high-score page. The player's keys never reach the game played back.
-void watch_replay(const ReplayFile &replay);
+// to the high-score page. The player's keys never reach the game played back. The caption
+// names whose game it is: the name, or without one the last game played (last_game, for
+// "last.rpl") or a nameless player's (a row's).
+void watch_replay(const ReplayFile &replay, bool last_game);
 
 // The game just ended, under the name entered: its file for the row the name entry added,
 // then "last.rpl" again with the name. Nothing when the game was not recorded.
