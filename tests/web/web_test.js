@@ -221,6 +221,24 @@ const checks = {
     }
   },
 
+  // The high-score page of a fresh visit has no row to watch: Up and Down do nothing there (no
+  // error, the page stays), and a key then leaves it for the menu.
+  async highscore_keys(context, address) {
+    const page = await openPage(context, address);
+    const menu = await shot(page, 'menu');
+    await key(page, 'ArrowDown', 4);
+    await key(page, 'Enter');
+    await pause(500);
+    const table = await shot(page, 'highscores');
+    await key(page, 'ArrowDown');
+    await key(page, 'ArrowUp');
+    await pause(500);
+    expect('Up and Down leave the page as it was', rms(table, await shot(page, 'highscores-arrows')) < 0.01);
+    await key(page, 'Space');
+    await pause(500);
+    expect('a key then leaves it for the menu', rms(menu, await shot(page, 'menu-again')) < 0.01);
+  },
+
   // A game by keyboard to its end, the name typed, the high-score page; then a reload gives
   // back the table and the options. The stored table holds only scores below 0, so that the
   // game's score, whatever it is, earns a place.
