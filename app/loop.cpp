@@ -158,7 +158,7 @@ int run_game(const char *program_path)
     }
     start_up(program_path);
     if (replay)
-        watch_replay(*replay);
+        watch_replay(*replay, replay_to_watch.substr(folder_of(replay_to_watch).size()) == "last.rpl");
     run_until_quit();
     return 0;
 }

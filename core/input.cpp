@@ -605,9 +605,11 @@ void open_first_gamepad()
     hold_what_the_pad_holds(joystick);
 }
 
+// Mended: the browser named every key "unknown key" (its SDL has no names); the platform
+// gives SDL 1.2's names on both.
 std::string key_name(SDLKey key)
 {
-    return SDL_GetKeyName(key);
+    return platform_key_name(key);
 }
 
 void reset_input()

@@ -15,6 +15,8 @@ void take_platform_pad(SDL_Event &event);
 bool poll_platform_pad();
 // SDL's own view of the keyboard, indexed by the game's key codes up to SDLK_LAST.
 const Uint8 *platform_key_state();
+// A key's name as SDL 1.2 gives it ("left", "space", "[+]", "unknown key" for a code without a key).
+std::string platform_key_name(SDLKey key);
 // What a touch screen did, as the page gives it to the game: a finger put on the picture, moved
 // on it or lifted from it where it was put (a tap), at a place in the window's pixels; an
 // on-screen control pressed or released (its action in the order of the controls' actions); or

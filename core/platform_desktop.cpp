@@ -1,4 +1,4 @@
-// The desktop's edge below the screens: SDL 1.2's own key codes and keyboard state.
+// The desktop's edge below the screens: SDL 1.2's own key codes, key names and keyboard state.
 #include "core/platform.h"
 
 bool take_platform_key(SDL_Event &)
@@ -19,6 +19,11 @@ bool poll_platform_pad()
 const Uint8 *platform_key_state()
 {
     return SDL_GetKeyState(nullptr);
+}
+
+std::string platform_key_name(SDLKey key)
+{
+    return SDL_GetKeyName(key);
 }
 
 // The desktop has no touch screen: its mouse comes as SDL's events.

@@ -2,6 +2,7 @@
 #include "core/replay_file.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -266,12 +267,31 @@ std::optional<ReplayFile> decode_replay(const std::vector<unsigned char> &bytes,
     return replay;
 }
 
+// Why a file that could not be read is no replay, from read_file's errno. Mended: a folder, a
+// device or a pipe was refused as "Invalid argument" (read_file's EINVAL for a file that is not a
+// regular one); the line now says what it is.
+static std::string unreadable_reason(const std::string &path, int read_error)
+{
+    struct stat status;
+    if (read_error == EFBIG)
+        return "not a replay file (too large)";
+    if (read_error != EINVAL || stat(path.c_str(), &status) != 0)
+        return std::strerror(read_error);
+    if (S_ISDIR(status.st_mode))
+        return "not a replay file (a folder)";
+    if (S_ISFIFO(status.st_mode))
+        return "not a replay file (a pipe)";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return "not a replay file (a device)";
+    return "not a replay file (not a regular file)";
+}
+
 std::optional<ReplayFile> load_replay(const std::string &path, std::string &error)
 {
     const std::optional<std::vector<unsigned char>> bytes = read_file(path, replay_file_bound);
     std::optional<ReplayFile> replay;
     if (!bytes)
-        error = errno == EFBIG ? "too large" : std::strerror(errno);
+        error = unreadable_reason(path, errno);
     else
         replay = decode_replay(*bytes, error);
     if (!replay)

@@ -58,9 +58,9 @@ std::string encode_replay(const ReplayFile &replay);
 // The replay the bytes hold, or nothing with why in error: not a replay, an unknown format
 // version, cut short, damaged (its checksum or a field out of range).
 std::optional<ReplayFile> decode_replay(const std::vector<unsigned char> &bytes, std::string &error);
-// Reads the file through the bounded reader; a file that cannot be read, or is larger than
-// replay_file_bound, or does not decode gives nothing, with why in error and one line in the
-// log: "Replay NAME refused: " and why.
+// Reads the file through the bounded reader; a file that cannot be read, or is no regular file
+// (a folder, a device, a pipe), or is larger than replay_file_bound, or does not decode gives
+// nothing, with why in error and one line in the log: "Replay NAME refused: " and why.
 std::optional<ReplayFile> load_replay(const std::string &path, std::string &error);
 // Writes the file with the crash-safe save; on failure logs an "Unable to save" line.
 bool save_replay(const std::string &path, const ReplayFile &replay);

@@ -85,10 +85,15 @@ static void draw_falling_block()
     }
 }
 
+// Mended: a replay's recorded pause said "press any key to continue", which no key does, in
+// large letters over the replay's caption. It says that the replay goes on by itself, small,
+// above the caption.
 static void draw_pause_message()
 {
-    set_scale(bobcat36, 1.0f);
-    draw_centred(bobcat36, tr("pause... press any key to continue"), 400, 10);
+    const bool replay = replaying_game();
+    set_scale(bobcat36, replay ? 0.6f : 1.0f);
+    draw_centred(bobcat36, replay ? tr("paused in the recorded game: the replay goes on by itself")
+                                  : tr("pause... press any key to continue"), 400, 10);
 }
 
 // What the step did, as sounds and effects, in the order it happened.

@@ -45,9 +45,9 @@ void game_screen_frame()
         keep_finished_game();
 }
 
-void watch_replay(const ReplayFile &replay)
+void watch_replay(const ReplayFile &replay, bool last_game)
 {
     start_replaying(replay);
     start_game("");
-    begin_watching();
+    begin_watching(last_game);
 }

@@ -11,5 +11,6 @@ void start_game(const char *mode);
 // One frame of the screen "game": the play screen, or a replay being watched. A recorded game
 // that ends in it is kept (screens/kept_games).
 void game_screen_frame();
-// The play screen plays the replay back from its start (screens/replays).
-void watch_replay(const ReplayFile &replay);
+// The play screen plays the replay back from its start (screens/replays); last_game when it is
+// "last.rpl", the last game played.
+void watch_replay(const ReplayFile &replay, bool last_game);

@@ -80,7 +80,7 @@ void menu_screen()
         main_page();
     const std::optional<ReplayFile> arrived = take_arrived_game();
     if (arrived)
-        watch_replay(*arrived);
+        watch_replay(*arrived, false);
 
     set_scale(bobcat36, 0.7f);
     set_colour(translucent_white);

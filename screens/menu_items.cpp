@@ -67,7 +67,12 @@ void begin_items(std::string_view page, int count)
     keep_focus_on(page);
     if (focus_move == 0)
         return;
-    focused_item = focused_item < 0 ? 0 : (focused_item + focus_move + count) % count;
+    // Mended: a page without an item (the high scores with no replay) took the focus modulo 0
+    // and the program died. Up and Down do nothing there.
+    if (count <= 0)
+        focused_item = -1;
+    else
+        focused_item = focused_item < 0 ? 0 : (focused_item + focus_move + count) % count;
     focus_move = 0;
 }
 

@@ -23,7 +23,7 @@ void take_menu_key(SDLKey key);
 void forget_focus();
 // Starts drawing a page of count items: a focus kept for another page is forgotten, then this
 // frame's Up or Down moves it, wrapping at both ends; the first one on a page shows it on the
-// page's first item.
+// page's first item. A page of no item has no focus.
 void begin_items(std::string_view page, int count);
 
 // One item of a menu page whose text starts at bobcat36's pen, in the current colour and

@@ -77,6 +77,12 @@ static void show_next_language()
 void options_page()
 {
     begin_items("options", 7);
+    // "controls" stands above the rows, clear of them and of the picture's title below "back".
+    // Mended: it was drawn last, so the keyboard's first Up or Down went past it to
+    // "fullscreen"; drawn first, the keyboard's order is the order on the page.
+    set_colour(dim_white);
+    set_scale(bobcat36, 1.0f);
+    const bool to_controls = centred_item(tr("controls"), 10, item_hover);
     if (option_row(tr("fullscreen: "), 70, settings.fullscreen != 0 ? tr("true") : tr("false"))) {
         toggle(settings.fullscreen);
         fullscreen_changed = 1;
@@ -87,6 +93,10 @@ void options_page()
         toggle(settings.sound_off);
     if (option_row(tr("graphics effects: "), 280, off_text(settings.effects_off)))
         toggle(settings.effects_off);
+    // The language row, between the switches and "back", names the language shown in that
+    // language; a click shows the next one.
+    // TRANSLATORS: "English" is the name of this catalogue's language, written in it ("Deutsch").
+    const bool next_language = option_row(tr("language: "), 325, tr("English"));
 
     set_colour(dim_white);
     set_scale(bobcat36, 1.0f);
@@ -96,15 +106,6 @@ void options_page()
         leave = true;
         clicked = false;
     }
-    // "controls" stands above the rows, clear of them and of the picture's title below "back";
-    // drawn last, so the keyboard's focus comes to it from "back" and, going up, from the first row.
-    set_colour(dim_white);
-    const bool to_controls = centred_item(tr("controls"), 10, item_hover);
-    // The language row, below the other rows, is the keyboard's last item, after "controls":
-    // the order of the items before it stays as it was before the row came. It names the
-    // language shown in that language; a click shows the next one.
-    // TRANSLATORS: "English" is the name of this catalogue's language, written in it ("Deutsch").
-    const bool next_language = option_row(tr("language: "), 325, tr("English"));
     // The page is drawn whole in one language: the next is shown from the next frame.
     if (next_language)
         show_next_language();
@@ -234,7 +235,7 @@ void high_score_page()
     // The replay watched is the one read when the page opened.
     if (watched >= 0) {
         clicked = false;
-        watch_replay(*row_replays.replays[watched]);
+        watch_replay(*row_replays.replays[watched], false);
         row_replays.read = false;
         return;
     }

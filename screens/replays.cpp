@@ -20,15 +20,17 @@
 
 constexpr int fastest_speed = 8;
 
-// The watched replay's speed in frames a pass, and whether the watcher paused it; set again by
-// begin_watching.
+// The watched replay's speed in frames a pass, whether the watcher paused it, and whether it is
+// the last game played ("last.rpl") rather than a row's; set again by begin_watching.
 static int watch_speed = 1;
 static bool watch_paused = false;
+static bool watching_last_game = false;
 
-void begin_watching()
+void begin_watching(bool last_game)
 {
     watch_speed = 1;
     watch_paused = false;
+    watching_last_game = last_game;
 }
 
 static void end_watching()
@@ -59,19 +61,40 @@ static bool take_watch_keys()
     return back;
 }
 
+// Mended: a row's replay with an empty name was captioned as the last game played, though it
+// is a game of the table; only "last.rpl" is the last game.
+static std::string watch_caption(const ReplayFile &replay)
+{
+    if (!replay.name.empty())
+        return fill_text(tr("replay of %s's game"), {replay.name});
+    return std::string(watching_last_game ? tr("replay of the last game played") : tr("replay of a nameless player's game"));
+}
+
+// The watching keys are the player's; with the game's own the line reads as it always has.
+// Mended: the line named the game's own keys whatever was bound.
+static std::string watch_keys_line()
+{
+    const Controls game_keys = default_controls();
+    const Action watch_actions[] = {action_left, action_right, action_pause, action_menu};
+    bool own = true;
+    for (const Action action : watch_actions)
+        own = own && action_key(action) == game_keys.keys[action];
+    if (own)
+        return std::string(tr("   left/right speed   p pause   escape back"));
+    return fill_text(tr("   %s/%s speed   %s pause   %s back"),
+                     {key_name(action_key(action_left)), key_name(action_key(action_right)),
+                      key_name(action_key(action_pause)), key_name(action_key(action_menu))});
+}
+
 static void draw_watch_lines()
 {
-    const ReplayFile &replay = replay_played();
     set_scale(bobcat36, 0.6f);
     set_colour(white);
-    draw_centred(bobcat36,
-                 replay.name.empty() ? std::string(tr("replay of the last game played"))
-                                     : fill_text(tr("replay of %s's game"), {replay.name}),
-                 400, 45);
+    draw_centred(bobcat36, watch_caption(replay_played()), 400, 45);
     set_colour(translucent_white);
     // TRANSLATORS: "%s x" is the replay's speed, "2 x" for twice as fast.
     const std::string state = watch_paused ? std::string(tr("paused")) : fill_text(tr("%s x"), {int_to_text(watch_speed)});
-    draw_centred(bobcat36, state + std::string(tr("   left/right speed   p pause   escape back")), 400, 72);
+    draw_centred(bobcat36, state + watch_keys_line(), 400, 72);
     set_colour(white);
 }
 

@@ -155,8 +155,8 @@ check "keyboard: Escape returns to the menu" soon shows menu_shown
 check "keyboard: the menu comes back without a focus" test "$(yellow_in_row 58 300 500)" -eq 0
 keys Down Down Down
 check "keyboard: three Downs focus \"options\"" soon shows only_main_item_yellow 178
-keys Return Down Down
-check "keyboard: two Downs on the options page focus the music value, not \"back\"" soon shows music_value_focused
+keys Return Down Down Down
+check "keyboard: three Downs on the options page (\"controls\" at its top first) focus the music value, not \"back\"" soon shows music_value_focused
 keys Return Down Down Down
 check "keyboard: after Return on the value, three Downs move the focus on to \"back\"" soon shows back_focused
 keys Return

@@ -187,7 +187,7 @@ TEST_F(Gamepad, MenusAreDrivenByDirectionsAAndB)
     EXPECT_TRUE(drawn_in(read_screen_pixel(400, 176), true)) << "\"options\" focused";
     tap_button(button_a);
     EXPECT_EQ(subscreen, "options");
-    tap_hat(SDL_HAT_DOWN, 2);
+    tap_hat(SDL_HAT_DOWN, 3);
     tap_button(button_a);
     EXPECT_EQ(settings.music_off, 1);
     tap_button(button_b);

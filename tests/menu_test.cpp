@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/loop.h"
+#include "core/replay_file.h"
 
 using Menu = ScreenTest;
 
@@ -262,8 +263,8 @@ TEST_F(Menu, OptionsFocusTogglesAValueAndBackLeavesWithoutFocusOnTheMainPage)
     subscreen = "options";
     menu_screen();
     EXPECT_FALSE(drawn_yellow(370, 156));
-    press_in_menu(SDLK_DOWN);
-    press_in_menu(SDLK_DOWN);
+    for (int i = 0; i < 3; ++i)
+        press_in_menu(SDLK_DOWN);
     EXPECT_TRUE(drawn_yellow(370, 156));
     press_in_menu(SDLK_RETURN);
     EXPECT_EQ(settings.music_off, 1);
@@ -368,4 +369,116 @@ TEST_F(Menu, HighScorePageShowsNameLevelTimeAndScoreUnderTheirHeadings)
     EXPECT_EQ(white_runs(30 + 11, 0, 799), (Runs{{370, 439}, {470, 525}, {580, 649}}));
     EXPECT_EQ(white_runs(70 + 9, 0, 799), (Runs{{120, 131}, {170, 265}, {420, 431}, {500, 547}, {600, 659}}));
     EXPECT_EQ(white_runs(70 + 9 * 30 + 9, 0, 799), (Runs{{120, 143}, {170, 193}, {420, 431}, {500, 523}, {600, 671}}));
+}
+
+// The top of the highlighted item: the first screen row, from the top, with the hover yellow in
+// it; -1 when nothing is highlighted.
+static int highlight_top()
+{
+    std::vector<std::uint8_t> pixels(800 * 600 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (int y = 0; y < 600; ++y) {
+        const std::uint8_t *row = &pixels[static_cast<size_t>(599 - y) * 800 * 4];
+        for (int x = 0; x < 800; ++x) {
+            const std::uint8_t *p = row + x * 4;
+            if (p[0] > 200 && p[1] > 200 && p[2] < 60)
+                return y;
+        }
+    }
+    return -1;
+}
+
+// On every page the keyboard's order is the order drawn, top to bottom: each Down highlights an
+// item lower than the last, and the one after the last item is the top one again; the first Up
+// shows the top one.
+TEST_F(Menu, UpAndDownFollowEveryPageFromTopToBottom)
+{
+    struct Case {
+        const char *page;
+        int items;
+    };
+    const Case cases[] = {{"main", 6}, {"options", 6}, {"controls", action_count + 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        subscreen = c.page;
+        forget_focus();
+        menu_screen();
+        std::vector<int> tops;
+        for (int press = 0; press <= c.items; ++press) {
+            press_in_menu(SDLK_DOWN);
+            menu_screen();
+            tops.push_back(highlight_top());
+        }
+        for (int item = 1; item < c.items; ++item)
+            EXPECT_GT(tops[item], tops[item - 1]) << "item " << item;
+        EXPECT_EQ(tops[c.items], tops[0]) << "wrapped to the top";
+        forget_focus();
+        press_in_menu(SDLK_UP);
+        menu_screen();
+        EXPECT_EQ(highlight_top(), tops[0]) << "the first Up";
+        EXPECT_EQ(subscreen, c.page);
+    }
+}
+
+// A row of the high scores whose replay can be watched: the file for that row.
+static void give_row_a_replay(int row)
+{
+    const HighScoreEntry &entry = high_scores.entries[row];
+    ReplayFile replay{};
+    replay.game_version = "1.2.0";
+    replay.name = entry.name;
+    replay.level = entry.level;
+    replay.score = entry.score;
+    replay.play_frames = entry.time * 60;
+    ASSERT_TRUE(save_replay(row_replay_path(entry), replay));
+}
+
+// The high-score page's items are its rows with a replay: none (the table of a fresh install,
+// or every row's file refused), one or several. Up and Down move among them, wrapping; with none
+// they do nothing, and since arrows never leave the page it stays.
+TEST_F(Menu, UpAndDownOnTheHighScoresMoveAmongTheRowsWithAReplay)
+{
+    struct Case {
+        std::vector<int> rows;
+        int refused_row;  // a row whose file is not a replay, -1 for none
+        std::vector<SDLKey> keys;
+        int highlighted;  // the row, -1 for none
+    };
+    const Case cases[] = {
+        {{}, -1, {SDLK_DOWN}, -1},
+        {{}, -1, {SDLK_UP, SDLK_UP}, -1},
+        {{}, 3, {SDLK_DOWN, SDLK_DOWN}, -1},
+        {{4}, -1, {SDLK_DOWN}, 4},
+        {{4}, -1, {SDLK_UP}, 4},
+        {{4}, 2, {SDLK_DOWN, SDLK_DOWN, SDLK_UP}, 4},
+        {{1, 4, 7}, -1, {SDLK_DOWN, SDLK_DOWN}, 4},
+        {{1, 4, 7}, -1, {SDLK_DOWN, SDLK_UP}, 7},
+        {{1, 4, 7}, -1, {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows.size() << " rows, " << c.keys.size() << " keys");
+        for (const HighScoreEntry &entry : high_scores.entries)
+            std::remove(row_replay_path(entry).c_str());
+        for (int row : c.rows)
+            give_row_a_replay(row);
+        if (c.refused_row >= 0)
+            write_file(row_replay_path(high_scores.entries[c.refused_row]), "x");
+        subscreen = "highscore";
+        forget_focus();
+        menu_screen();
+        for (SDLKey key : c.keys)
+            press_in_menu(key);
+        menu_screen();
+        EXPECT_EQ(subscreen, "highscore");
+        EXPECT_EQ(running, 1);
+        const int top = highlight_top();
+        EXPECT_EQ(top < 0 ? -1 : (top - 70 + 15) / 30, c.highlighted) << "highlight at y " << top;
+        // Any key leaves, so that the next case opens the page afresh.
+        hold_key(SDLK_SPACE);
+        menu_screen();
+        let_go(SDLK_SPACE);
+        drain_events();
+        ASSERT_EQ(subscreen, "main");
+    }
 }

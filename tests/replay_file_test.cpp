@@ -1,6 +1,9 @@
 // Replay files: written and read back, every damaged, cut, oversized or unknown file refused with its reason, the rows' file names and the removal of files no row names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -138,22 +141,36 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Each refusal says what the file is, in one line, and the log says the same.
 TEST(ReplayFile, LoadRefusesMissingOversizedAndForeignFilesInOneLine)
 {
     TempDir dir;
     scores_path = dir.path + "dex.dll";
     open_log(dir.path);
-    std::string error;
-    EXPECT_FALSE(load_replay(dir.path + "none.rpl", error));
-    EXPECT_EQ(error, "No such file or directory");
     write_file(dir.path + "big.rpl", std::string(replay_file_bound + 1, 'K'));
-    EXPECT_FALSE(load_replay(dir.path + "big.rpl", error));
-    EXPECT_EQ(error, "too large");
     write_file(dir.path + "text.rpl", "ann 1 10 300\n");
-    EXPECT_FALSE(load_replay(dir.path + "text.rpl", error));
-    EXPECT_EQ(error, "not a replay");
-    EXPECT_NE(read_whole_file(log_path).find("Replay text.rpl refused: not a replay\n"), std::string::npos);
+    ASSERT_EQ(mkdir((dir.path + "folder.rpl").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((dir.path + "pipe.rpl").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir.path + "zero.rpl").c_str()), 0);
+    const std::pair<std::string, const char *> cases[] = {
+        {dir.path + "none.rpl", "No such file or directory"},
+        {dir.path + "big.rpl", "not a replay file (too large)"},
+        {dir.path + "text.rpl", "not a replay"},
+        {dir.path + "folder.rpl", "not a replay file (a folder)"},
+        {dir.path + "folder.rpl/", "not a replay file (a folder)"},
+        {dir.path + "pipe.rpl", "not a replay file (a pipe)"},
+        {dir.path + "zero.rpl", "not a replay file (a device)"},
+        {"/dev/zero", "not a replay file (a device)"},
+    };
+    for (const auto &[path, why] : cases) {
+        std::string error;
+        EXPECT_FALSE(load_replay(path, error)) << path;
+        EXPECT_EQ(error, why) << path;
+        const std::string line = "Replay " + path.substr(folder_of(path).size()) + " refused: " + why + "\n";
+        EXPECT_NE(read_whole_file(log_path).find(line), std::string::npos) << line;
+    }
     ASSERT_TRUE(save_replay(last_replay_path(), sample_replay()));
+    std::string error;
     EXPECT_TRUE(load_replay(dir.path + "last.rpl", error)) << error;
 }
 

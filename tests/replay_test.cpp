@@ -106,7 +106,7 @@ TEST_F(Replays, AChangedColourIsFoundInTheBlockAtTheFirstCheckAfterIt)
 TEST_F(Replays, WatchingIgnoresTheViewersPausesAndKeys)
 {
     const ReplayFile replay = recorded("pause.rpl");
-    watch_replay(replay);
+    watch_replay(replay, false);
     EXPECT_EQ(screen, "game");
     Hands hands;
     int passes = 0;
@@ -131,7 +131,7 @@ TEST_F(Replays, WatchingIgnoresTheViewersPausesAndKeys)
 
 TEST_F(Replays, EscapeWhileWatchingGoesBackToTheHighScores)
 {
-    watch_replay(recorded("long.rpl"));
+    watch_replay(recorded("long.rpl"), false);
     for (int i = 0; i < 30; ++i)
         run_frame();
     tap_key(SDLK_ESCAPE);
@@ -176,6 +176,87 @@ TEST_F(Replays, AFinishedGameIsKeptAsTheLastAndForItsRow)
     EXPECT_FALSE(file_exists(row_replay_path(pushed_off)));
     std::ostringstream out;
     EXPECT_TRUE(check_replay(row_replay_path(row), out)) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The runs of the block font's glyphs that the text makes alone, centred at y in white at scale.
+std::vector<std::pair<int, int>> runs_of_text(const std::string &text, float y, float scale)
+{
+    clear_test_window();
+    bobcat36.scale_x = bobcat36.scale_y = scale;
+    draw_centred(bobcat36, text, 400, y);
+    return white_runs(static_cast<int>(y) + 6, 0, 799, 150);
+}
+
+// Plays the replay in a test's frames until the recorded game is paused; the last frame is drawn
+// on a cleared window.
+void watch_until_the_recorded_pause()
+{
+    for (int pass = 0; pass < 5000 && screen == "game" && pause_state == 0; ++pass)
+        run_frame();
+    ASSERT_NE(pause_state, 0) << "the recorded game's pause";
+    clear_test_window();
+    run_frame();
+    ASSERT_NE(pause_state, 0);
+}
+
+// A replay's caption says whose game it is: the name; without one, a row's game is a nameless
+// player's and only "last.rpl" the last game played. The line under it names the player's keys.
+TEST_F(Replays, TheCaptionNamesWhoseGameAndThePlayersKeys)
+{
+    struct Case {
+        const char *name;
+        bool last_game;
+        Action bound;
+        SDLKey key;  // SDLK_UNKNOWN: the game's own keys
+        const char *caption;
+        const char *keys;
+    };
+    const Case cases[] = {
+        {"ann", false, action_left, SDLK_UNKNOWN, "replay of ann's game", "1 x   left/right speed   p pause   escape back"},
+        {"", false, action_left, SDLK_UNKNOWN, "replay of a nameless player's game",
+         "1 x   left/right speed   p pause   escape back"},
+        {"", true, action_right, SDLK_d, "replay of the last game played", "1 x   left/d speed   p pause   escape back"},
+        {"ann", true, action_menu, SDLK_q, "replay of ann's game", "1 x   left/right speed   p pause   q back"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        controls = default_controls();
+        if (c.key != SDLK_UNKNOWN)
+            bind_key(controls, c.bound, c.key);
+        ReplayFile replay = recorded("long.rpl");
+        replay.name = c.name;
+        watch_replay(replay, c.last_game);
+        clear_test_window();
+        run_frame();
+        const auto caption = white_runs(45 + 6, 0, 799, 150);
+        const auto keys = white_runs(72 + 6, 0, 799, 150);
+        EXPECT_EQ(caption, runs_of_text(c.caption, 45, 0.6f));
+        EXPECT_EQ(keys, runs_of_text(c.keys, 72, 0.6f));
+        stop_game_record();
+    }
+    controls = default_controls();
+}
+
+// The recorded game's pause shows as it was, the well hidden, with a line of its own small above
+// the caption: the replay goes on by itself, no key is asked for.
+TEST_F(Replays, ARecordedPauseSaysTheReplayGoesOnByItselfAboveTheCaption)
+{
+    watch_replay(recorded("pause.rpl"), false);
+    watch_until_the_recorded_pause();
+    EXPECT_EQ(white_runs(10 + 6, 0, 799, 150),
+              runs_of_text("paused in the recorded game: the replay goes on by itself", 10, 0.6f));
+    clear_test_window();
+    run_frame();
+    for (int y = 30; y < 45; ++y)
+        EXPECT_EQ(white_pixels_in_row(y, 0, 799), 0) << "between the pause's line and the caption, row " << y;
+    int well_pixels = 0;
+    for (int y = 110; y < 580; y += 8)
+        well_pixels += white_pixels_in_row(y, 18, 650, 0);
+    EXPECT_EQ(well_pixels, 0) << "the well is hidden";
 }
 
 }  // namespace

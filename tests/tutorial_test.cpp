@@ -3,6 +3,7 @@
 #include "tests/screen_fixture.h"
 
 #include "game/play_screen.h"
+#include "render/draw.h"
 
 using Tutorial = ScreenTest;
 
@@ -177,4 +178,50 @@ TEST_F(Tutorial, SpaceAndPWorkAfterTheHandOver)
         EXPECT_EQ(Mix_Playing(2) != 0, c.key == SDLK_SPACE) << "the drop sound";
         let_go(c.key);
     }
+}
+
+// The instructions name the player's keys: with the game's own keys the texts as written, with a
+// key bound elsewhere its name in place of the default's. Each line drawn is compared, run by
+// run of the block font's glyphs, with the expected text drawn alone.
+TEST_F(Tutorial, InstructionsNameThePlayersKeys)
+{
+    struct Case {
+        Action action;
+        SDLKey key;  // SDLK_UNKNOWN: the game's own keys
+        int frame;
+        float y;
+        float scale;
+        const char *text;
+    };
+    const Case cases[] = {
+        {action_left, SDLK_UNKNOWN, 60, 40, 0.7f, "to move the block you must press left or right cursor key"},
+        {action_left, SDLK_a, 60, 40, 0.7f, "to move the block you must press a or right"},
+        {action_right, SDLK_KP6, 60, 40, 0.7f, "to move the block you must press left or [6]"},
+        {action_drop, SDLK_UNKNOWN, 600, 10, 0.7f, "to drop the block you must press spacebar"},
+        {action_drop, SDLK_x, 600, 10, 0.7f, "to drop the block you must press x"},
+        {action_rotate_ccw, SDLK_UNKNOWN, 900, 10, 0.6f, "to change the block's structure you must press up or down cursor key"},
+        {action_rotate_cw, SDLK_s, 900, 10, 0.6f, "to change the block's structure you must press up or s"},
+        {action_menu, SDLK_UNKNOWN, 60, 545, 0.7f, "tutorial mode. press escape to quit"},
+        {action_menu, SDLK_q, 60, 545, 0.7f, "tutorial mode. press q to quit"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        controls = default_controls();
+        if (c.key != SDLK_UNKNOWN)
+            bind_key(controls, c.action, c.key);
+        start_game("tutorial");
+        game.play_frames = c.frame - 1;
+        clear_test_window();
+        play_screen_frame();
+        const int row = static_cast<int>(c.y) + 8;
+        const auto drawn = white_runs(row, 0, 650, 150);
+        clear_test_window();
+        bobcat36.scale_x = bobcat36.scale_y = c.scale;
+        set_colour(c.y > 500 ? translucent_white : white);
+        draw_centred(bobcat36, c.text, 400, c.y);
+        set_colour(white);
+        EXPECT_EQ(drawn, white_runs(row, 0, 650, 150));
+        EXPECT_GT(drawn.size(), 5u);
+    }
+    controls = default_controls();
 }

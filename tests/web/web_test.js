@@ -329,6 +329,51 @@ const checks = {
     }
   },
 
+  // The controls page names the keys as the desktop does: drop bound to x and "move left" to
+  // Home, the rows and the line under them ("move left is now home") against the desktop's.
+  async controls(context, address) {
+    const page = await openPage(context, address);
+    const desktop = startDesktopGame();
+    try {
+      const steps = [['ArrowDown', 'Down', 3], ['Enter', 'Return', 1], ['ArrowDown', 'Down', 1], ['Enter', 'Return', 1],
+                     ['ArrowDown', 'Down', 5], ['Enter', 'Return', 1], ['x', 'x', 1],
+                     ['ArrowUp', 'Up', 4], ['Enter', 'Return', 1], ['Home', 'Home', 1]];
+      for (const [inBrowser, onDesktop, times] of steps) {
+        await key(page, inBrowser, times);
+        desktopKey(desktop, onDesktop, times);
+      }
+      await pause(600);
+      const rows = { x: 80, y: 30, width: 640, height: 270 };
+      const browserRows = await shot(page, 'controls-rows', rows);
+      const desktopRows = path.join(workDir, 'controls-rows-desktop.png');
+      execFileSync('convert', [await desktopShot(desktop, 'controls'), '-crop',
+                               `${rows.width}x${rows.height}+${rows.x}+${rows.y}`, '+repage', desktopRows]);
+      const difference = rms(browserRows, desktopRows);
+      expect(`the keys' names and the line under the rows are the desktop's (${difference.toFixed(4)} RMS)`,
+             difference <= bounds.menu);
+    } finally {
+      desktop.game.kill();
+    }
+  },
+
+  // The high-score page of a fresh visit has no row to watch: Up and Down do nothing there (no
+  // error, the page stays), and a key then leaves it for the menu.
+  async highscore_keys(context, address) {
+    const page = await openPage(context, address);
+    const menu = await shot(page, 'menu');
+    await key(page, 'ArrowDown', 4);
+    await key(page, 'Enter');
+    await pause(500);
+    const table = await shot(page, 'highscores');
+    await key(page, 'ArrowDown');
+    await key(page, 'ArrowUp');
+    await pause(500);
+    expect('Up and Down leave the page as it was', rms(table, await shot(page, 'highscores-arrows')) < 0.01);
+    await key(page, 'Space');
+    await pause(500);
+    expect('a key then leaves it for the menu', rms(menu, await shot(page, 'menu-again')) < 0.01);
+  },
+
   // A game by keyboard to its end, the name typed, the high-score page; then a reload gives
   // back the table and the options. The stored table holds only scores below 0, so that the
   // game's score, whatever it is, earns a place.
@@ -338,10 +383,10 @@ const checks = {
     await storeFile(page, 'dex.dll', lowTable);
     await page.reload();
     await waitForGame(page);
-    // Graphics effects off (the options' fourth row), saved on leaving.
+    // Graphics effects off (the options' fourth row, below "controls"), saved on leaving.
     await key(page, 'ArrowDown', 3);
     await key(page, 'Enter');
-    await key(page, 'ArrowDown', 4);
+    await key(page, 'ArrowDown', 5);
     await key(page, 'Enter');
     await key(page, 'Escape');
     const options = await storedFile(page, 'opt.dat');
@@ -575,7 +620,7 @@ const checks = {
     const fullScreen = async () => {
       await key(page, 'ArrowDown', 3);
       await key(page, 'Enter');
-      await key(page, 'ArrowDown');
+      await key(page, 'ArrowDown', 2);
       await key(page, 'Enter');
       await key(page, 'Escape');
       await pause(800);
