@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/controls.h"
+#include "core/language.h"
 #include "core/log.h"
 #include "core/platform.h"
 #include "core/state.h"
@@ -610,6 +611,26 @@ void open_first_gamepad()
 std::string key_name(SDLKey key)
 {
     return platform_key_name(key);
+}
+
+// The names of keys that are words, as SDL writes them.
+static const char *const key_words[] = {
+    text_in("key", "up"), text_in("key", "down"), text_in("key", "left"), text_in("key", "right"),
+    text_in("key", "space"), text_in("key", "return"), text_in("key", "escape"), text_in("key", "backspace"),
+    text_in("key", "tab"), text_in("key", "delete"), text_in("key", "insert"), text_in("key", "home"),
+    text_in("key", "end"), text_in("key", "page up"), text_in("key", "page down"), text_in("key", "left shift"),
+    text_in("key", "right shift"), text_in("key", "left ctrl"), text_in("key", "right ctrl"),
+    text_in("key", "left alt"), text_in("key", "right alt"), text_in("key", "enter"), text_in("key", "caps lock")};
+
+// Mended: the tutorial and the replay's line named keys in English while the controls page
+// translated them; all three take this one name.
+std::string shown_key_name(SDLKey key)
+{
+    const std::string name = key_name(key);
+    for (const char *word : key_words)
+        if (name == word)
+            return std::string(tr_in("key", word));
+    return name;
 }
 
 void reset_input()

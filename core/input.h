@@ -65,6 +65,9 @@ void set_pad_layout(int buttons, int axes, int hats);
 
 // A key's name as the player knows it ("left", "space", "p"): the one place keys are named.
 std::string key_name(SDLKey key);
+// The key's name in the language shown, as every page and line names keys: the names that are
+// words ("left", "space", "escape") translated, the others (letters, digits, signs) as they are.
+std::string shown_key_name(SDLKey key);
 
 // Forgets every event, key, pad input and owner: the state at start-up.
 void reset_input();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
+#include <vector>
 
 #include "core/files.h"
 #include "core/program_dir.h"
@@ -42,18 +43,34 @@ std::string_view tr_in(const char *context, const char *msgid)
     return translation(std::string(context) + '\004' + msgid, msgid);
 }
 
-std::string fill_text(std::string_view pattern, std::initializer_list<std::string_view> values)
+static std::string fill_from(std::string_view pattern, const std::string_view *next, const std::string_view *end)
 {
     std::string text;
-    const std::string_view *next = values.begin();
     std::string_view::size_type at = 0;
     for (std::string_view::size_type mark; (mark = pattern.find("%s", at)) != std::string_view::npos; at = mark + 2) {
         text += pattern.substr(at, mark - at);
-        if (next != values.end())
+        if (next != end)
             text += *next++;
     }
     text += pattern.substr(at);
     return text;
+}
+
+std::string fill_text(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    return fill_from(pattern, values.begin(), values.end());
+}
+
+std::string page_line(std::string_view line)
+{
+    if (line.empty())
+        return "";
+    std::vector<std::string_view> fields;
+    for (std::string_view::size_type tab; (tab = line.find('\t')) != std::string_view::npos; line.remove_prefix(tab + 1))
+        fields.push_back(line.substr(0, tab));
+    fields.push_back(line);
+    const std::string msgid(fields[0]);
+    return fill_from(tr(msgid.c_str()), fields.data() + 1, fields.data() + fields.size());
 }
 
 static int language_named(std::string_view code)

@@ -37,6 +37,10 @@ constexpr const char *text_in(const char *, const char *msgid)
 }
 // A text with each "%s" in it replaced by the next of values, in order.
 std::string fill_text(std::string_view pattern, std::initializer_list<std::string_view> values);
+// A line the browser page's script made for the game to show: its English text, then a tab
+// before each value for its "%s"s (the page's kolvaneLine). The text in the language shown,
+// filled; a line without a tab is a text alone, and "" stays "".
+std::string page_line(std::string_view line);
 
 // The index of the first language the game has in wanted, a list of gettext's names with a
 // colon between two ("de_DE.UTF-8:pt_BR:el"): a full name first, then its language alone ("pt" takes pt_BR); English, "C"

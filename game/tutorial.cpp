@@ -26,9 +26,9 @@ static std::string keys_sentence(const char *own, const char *bound, Action firs
     const Controls game_keys = default_controls();
     if (action_key(first) == game_keys.keys[first] && action_key(second) == game_keys.keys[second])
         return std::string(tr(own));
-    std::string keys = key_name(action_key(first));
+    std::string keys = shown_key_name(action_key(first));
     if (second != first)
-        keys = fill_text(tr("%s or %s"), {keys, key_name(action_key(second))});
+        keys = fill_text(tr("%s or %s"), {keys, shown_key_name(action_key(second))});
     return fill_text(tr(bound), {keys});
 }
 

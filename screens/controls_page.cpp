@@ -31,36 +31,19 @@ static Action waiting = action_count;
 static std::string message;
 static bool leave_asked = false;
 
-// The names of keys that are words, as SDL writes them, and of the pad's inputs, as the controls
-// file writes them; the others (letters, digits, signs, "a" and "b") are shown as they are. The
-// pad's column is narrower than the keys': its words have a context of their own.
-static const char *const key_words[] = {
-    text_in("key", "up"), text_in("key", "down"), text_in("key", "left"), text_in("key", "right"),
-    text_in("key", "space"), text_in("key", "return"), text_in("key", "escape"), text_in("key", "backspace"),
-    text_in("key", "tab"), text_in("key", "delete"), text_in("key", "insert"), text_in("key", "home"),
-    text_in("key", "end"), text_in("key", "page up"), text_in("key", "page down"), text_in("key", "left shift"),
-    text_in("key", "right shift"), text_in("key", "left ctrl"), text_in("key", "right ctrl"),
-    text_in("key", "left alt"), text_in("key", "right alt"), text_in("key", "enter"), text_in("key", "caps lock")};
+// The names of the pad's inputs that are words, as the controls file writes them; "a" and "b" are
+// shown as they are. The pad's column is narrower than the keys' (core's shown_key_name): its
+// words have a context of their own.
 static const char *const pad_words[] = {text_in("pad", "left"), text_in("pad", "right"), text_in("pad", "up"),
                                         text_in("pad", "down"), text_in("pad", "start"), text_in("pad", "back")};
 
-template <std::size_t count>
-static std::string shown_word(const char *context, const char *const (&words)[count], const std::string &name)
-{
-    for (const char *word : words)
-        if (name == word)
-            return std::string(tr_in(context, word));
-    return name;
-}
-
-static std::string shown_key_name(SDLKey key)
-{
-    return shown_word("key", key_words, key_name(key));
-}
-
 static std::string pad_name(PadInput input)
 {
-    return fill_text(tr("pad %s"), {shown_word("pad", pad_words, pad_input_word(input))});
+    const std::string word = pad_input_word(input);
+    for (const char *pad_word : pad_words)
+        if (word == pad_word)
+            return fill_text(tr("pad %s"), {tr_in("pad", pad_word)});
+    return fill_text(tr("pad %s"), {word});
 }
 
 static void forget_page_state()
@@ -183,7 +166,7 @@ static bool action_row(Action action)
 // and keeps the controls: the scheme, the hand that moves the block, the vibration.
 constexpr float touch_row_y = 412;
 
-static bool touch_item(const char *text, float x)
+static bool touch_item(std::string_view text, float x)
 {
     bobcat36.sheet.x = x;
     bobcat36.sheet.y = touch_row_y;
@@ -196,22 +179,22 @@ static void touch_row()
     set_scale(bobcat36, 0.6f);
     set_colour(dim_white);
     bool switched = false;
-    if (touch_item(touch.gestures ? "gestures" : "buttons", 150)) {
+    if (touch_item(touch.gestures ? tr("gestures") : tr("buttons"), 150)) {
         touch.gestures = !touch.gestures;
         switched = true;
     }
-    if (touch_item(touch.left_handed ? "left hand moves" : "right hand moves", 310)) {
+    if (touch_item(touch.left_handed ? tr("left hand moves") : tr("right hand moves"), 310)) {
         touch.left_handed = !touch.left_handed;
         switched = true;
     }
-    if (touch_item(touch.vibration_off ? "vibration off" : "vibration on", 540)) {
+    if (touch_item(touch.vibration_off ? tr("vibration off") : tr("vibration on"), 540)) {
         touch.vibration_off = !touch.vibration_off;
         switched = true;
     }
     set_colour(white);
     if (switched) {
         clicked = false;
-        keep_controls("the touch controls are kept");
+        keep_controls(tr("the touch controls are kept"));
     }
 }
 

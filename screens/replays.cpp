@@ -82,8 +82,8 @@ static std::string watch_keys_line()
     if (own)
         return std::string(tr("   left/right speed   p pause   escape back"));
     return fill_text(tr("   %s/%s speed   %s pause   %s back"),
-                     {key_name(action_key(action_left)), key_name(action_key(action_right)),
-                      key_name(action_key(action_pause)), key_name(action_key(action_menu))});
+                     {shown_key_name(action_key(action_left)), shown_key_name(action_key(action_right)),
+                      shown_key_name(action_key(action_pause)), shown_key_name(action_key(action_menu))});
 }
 
 static void draw_watch_lines()

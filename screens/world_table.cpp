@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/language.h"
 #include "core/state.h"
 #include "core/world.h"
 #include "game/replay.h"
@@ -50,11 +51,11 @@ void draw_world_notice()
     set_scale(bobcat36, 0.5f);
     set_colour(white);
     if (world_sending_on()) {
-        draw_centred(bobcat36, "the name will be shown to everyone on the world table", 400, 300);
-        draw_centred(bobcat36, "tab: keep this game off the world table", 400, 330);
+        draw_centred(bobcat36, tr("the name will be shown to everyone on the world table"), 400, 300);
+        draw_centred(bobcat36, tr("tab: keep this game off the world table"), 400, 330);
     } else {
-        draw_centred(bobcat36, "this game stays off the world table", 400, 300);
-        draw_centred(bobcat36, "tab: send it to the world table", 400, 330);
+        draw_centred(bobcat36, tr("this game stays off the world table"), 400, 300);
+        draw_centred(bobcat36, tr("tab: send it to the world table"), 400, 330);
     }
     set_scale(bobcat36, 1.0f);
 }
@@ -67,7 +68,7 @@ void take_world_notice_key(int code)
 
 void draw_world_result(float y)
 {
-    const std::string line = world_result_line();
+    const std::string line = page_line(world_result_line());
     if (line.empty())
         return;
     set_scale(bobcat36, 0.5f);
@@ -87,7 +88,7 @@ std::optional<ReplayFile> take_arrived_game()
     if (replay)
         arrived_failure.clear();
     else
-        arrived_failure = failure.empty() ? "the shared game is refused: " + error : failure;
+        arrived_failure = failure.empty() ? fill_text(tr("the shared game is refused: %s"), {error}) : page_line(failure);
     return replay;
 }
 
@@ -123,7 +124,7 @@ void draw_world_switch()
     set_scale(bobcat36, 0.6f);
     bobcat36.sheet.x = 100;
     bobcat36.sheet.y = 30;
-    if (item_at_pen(showing_world ? "this copy's table" : "world table", item_hover, 180)) {
+    if (item_at_pen(showing_world ? tr("this copy's table") : tr("world table"), item_hover, 180)) {
         showing_world = !showing_world;
         clicked = false;
     }
@@ -169,7 +170,7 @@ bool share_clicked(float y)
     const bool hovered = mouse_x > 650 && mouse_x < 730 && mouse_y > y && mouse_y < y + 30;
     set_scale(bobcat36, 0.45f);
     set_colour(hovered ? item_hover : translucent_white);
-    draw_at("share", 660, y + 4);
+    draw_at(tr("share"), 660, y + 4);
     set_colour(white);
     set_scale(bobcat36, 0.6f);
     if (!hovered || !clicked)

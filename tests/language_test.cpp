@@ -108,6 +108,23 @@ TEST_F(Language, TextsComeFromTheCatalogueAndEnglishIsTheMsgidItself)
     EXPECT_EQ(tr_in("key", "left"), "left");
 }
 
+// The browser page's lines for the game (its world table's results, a shared game's failure):
+// the English text, then its values after tabs.
+TEST_F(Language, APageLineIsItsTextInTheLanguageShownWithItsValues)
+{
+    for (const int shown : {0, index_of("de")}) {
+        set_language(shown);
+        EXPECT_EQ(page_line(""), "") << "the catalogue's header is never a line";
+    }
+    EXPECT_EQ(page_line("world rank %s\t12"), "weltrang 12");
+    EXPECT_EQ(page_line("the shared link is damaged"), "der geteilte link ist beschädigt");
+    EXPECT_EQ(page_line("not in the world table: %s\tthe database is not answering"),
+              "nicht in der weltliste: the database is not answering");
+    set_language(0);
+    EXPECT_EQ(page_line("world rank %s\t12"), "world rank 12");
+    EXPECT_EQ(page_line("no such text\ta\tb"), "no such text");
+}
+
 TEST_F(Language, FillTextPutsTheValuesInOrder)
 {
     EXPECT_EQ(fill_text("swapped: %s takes %s, %s takes %s", {"drop", "a", "pause", "b"}),

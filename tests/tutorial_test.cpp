@@ -2,6 +2,8 @@
 // texts by second, and the hand-over to a normal game at 40 seconds.
 #include "tests/screen_fixture.h"
 
+#include "core/language.h"
+#include "core/program_dir.h"
 #include "game/play_screen.h"
 #include "render/draw.h"
 
@@ -181,8 +183,9 @@ TEST_F(Tutorial, SpaceAndPWorkAfterTheHandOver)
 }
 
 // The instructions name the player's keys: with the game's own keys the texts as written, with a
-// key bound elsewhere its name in place of the default's. Each line drawn is compared, run by
-// run of the block font's glyphs, with the expected text drawn alone.
+// key bound elsewhere its name in place of the default's, a word key's name in the language shown
+// as the controls page names it. Each line drawn is compared, run by run of the block font's
+// glyphs, with the expected text drawn alone.
 TEST_F(Tutorial, InstructionsNameThePlayersKeys)
 {
     struct Case {
@@ -192,6 +195,7 @@ TEST_F(Tutorial, InstructionsNameThePlayersKeys)
         float y;
         float scale;
         const char *text;
+        const char *language = "en";
     };
     const Case cases[] = {
         {action_left, SDLK_UNKNOWN, 60, 40, 0.7f, "to move the block you must press left or right cursor key"},
@@ -203,6 +207,8 @@ TEST_F(Tutorial, InstructionsNameThePlayersKeys)
         {action_rotate_cw, SDLK_s, 900, 10, 0.6f, "to change the block's structure you must press up or s"},
         {action_menu, SDLK_UNKNOWN, 60, 545, 0.7f, "tutorial mode. press escape to quit"},
         {action_menu, SDLK_q, 60, 545, 0.7f, "tutorial mode. press q to quit"},
+        {action_rotate_cw, SDLK_s, 900, 10, 0.6f, "dreh den block mit den tasten hoch oder s", "de"},
+        {action_drop, SDLK_HOME, 600, 10, 0.7f, "lass den block mit der taste pos1 fallen", "de"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -210,6 +216,13 @@ TEST_F(Tutorial, InstructionsNameThePlayersKeys)
         if (c.key != SDLK_UNKNOWN)
             bind_key(controls, c.action, c.key);
         start_game("tutorial");
+        // The catalogues are the game directory's.
+        const std::string own_dir = program_dir;
+        program_dir = std::string(GAME_DIR) + "/";
+        for (int i = 0; i < language_count; ++i)
+            if (std::string(languages[i].code) == c.language)
+                set_language(i);
+        program_dir = own_dir;
         game.play_frames = c.frame - 1;
         clear_test_window();
         play_screen_frame();
@@ -222,6 +235,7 @@ TEST_F(Tutorial, InstructionsNameThePlayersKeys)
         set_colour(white);
         EXPECT_EQ(drawn, white_runs(row, 0, 650, 150));
         EXPECT_GT(drawn.size(), 5u);
+        set_language(0);
     }
     controls = default_controls();
 }

@@ -187,20 +187,27 @@ Module.kolvaneWorldTakeSeed = function () {
   return issued;
 };
 
+// A line the game shows in the player's language: its English text, then each value it puts for
+// a "%s", a tab before each (the game looks the text up in its catalogue and fills it).
+function kolvaneLine(text) {
+  return [text].concat(Array.prototype.slice.call(arguments, 1)).join(String.fromCharCode(9));
+}
+
 Module.kolvaneWorldSend = function (game, bytes) {
   var world = Module.kolvaneWorld;
-  world.result = 'sending the game to the world table';
+  world.result = kolvaneLine('sending the game to the world table');
   fetch('api/scores?game=' + game, { method: 'POST', body: bytes }).then(function (response) {
     return response.json().catch(function () { return {}; }).then(function (answer) {
       if (response.status === 201) {
-        world.result = 'world rank ' + answer.rank;
+        world.result = kolvaneLine('world rank %s', answer.rank);
         kolvaneWorldReadTable();
       } else {
-        world.result = 'not in the world table: ' + (answer.error || 'the server answered ' + response.status);
+        world.result = answer.error ? kolvaneLine('not in the world table: %s', answer.error)
+          : kolvaneLine('not in the world table: the server answered %s', response.status);
       }
     });
   }).catch(function () {
-    world.result = 'not in the world table: the server could not be reached';
+    world.result = kolvaneLine('not in the world table: the server could not be reached');
   });
 };
 
@@ -224,7 +231,7 @@ function kolvaneFetchShared(address) {
   }).then(function (bytes) {
     Module.kolvaneWorld.arrived = { bytes: new Uint8Array(bytes) };
   }).catch(function () {
-    Module.kolvaneWorld.arrived = { failure: 'the shared game could not be fetched' };
+    Module.kolvaneWorld.arrived = { failure: kolvaneLine('the shared game could not be fetched') };
   });
 }
 
@@ -236,7 +243,7 @@ function kolvaneFetchShared(address) {
   var data = /^#replay=([A-Za-z0-9_-]*)$/.exec(location.hash);
   if (watch !== null) {
     if (/^[0-9]+$/.test(watch)) kolvaneFetchShared('api/replays/' + watch);
-    else Module.kolvaneWorld.arrived = { failure: 'the shared link is damaged' };
+    else Module.kolvaneWorld.arrived = { failure: kolvaneLine('the shared link is damaged') };
   } else if (location.hash.indexOf('#replay=') === 0) {
     try {
       var text = atob(data[1].replace(/-/g, '+').replace(/_/g, '/'));
@@ -244,7 +251,7 @@ function kolvaneFetchShared(address) {
       for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
       Module.kolvaneWorld.arrived = { bytes: bytes };
     } catch (error) {
-      Module.kolvaneWorld.arrived = { failure: 'the shared link is damaged' };
+      Module.kolvaneWorld.arrived = { failure: kolvaneLine('the shared link is damaged') };
     }
   }
 })();
@@ -266,13 +273,13 @@ Module.kolvaneShareGame = function (id, bytes) {
   world.sharedLink = link;
   if (navigator.share && matchMedia('(pointer: coarse)').matches) {
     navigator.share({ title: 'Kolvane', url: link }).then(function () {
-      world.result = 'the game\'s link is shared';
+      world.result = kolvaneLine('the game\'s link is shared');
     }).catch(function () {});
   } else if (navigator.clipboard) {
     navigator.clipboard.writeText(link).then(function () {
-      world.result = 'the game\'s link is copied';
+      world.result = kolvaneLine('the game\'s link is copied');
     }, function () {
-      world.result = 'the game\'s link could not be copied';
+      world.result = kolvaneLine('the game\'s link could not be copied');
     });
   }
 };

@@ -433,7 +433,7 @@
   }
   function sayNewVersion(registration) {
     if (registration.waiting && navigator.serviceWorker.controller)
-      about.textContent = 'A new version of Kolvane is ready: it starts the next time the game is opened.';
+      about.textContent = pageText('A new version of Kolvane is ready: it starts the next time the game is opened.');
   }
   if (siteWorker && 'serviceWorker' in navigator) {
     window.addEventListener('load', function () {

@@ -288,6 +288,17 @@ const checks = {
     const englishShot = await desktopShot(english, 'english');
     english.game.kill();
     expect('the German menu is not the English one', rms(await shot(page, 'german'), englishShot) > 0.005);
+    // The page's own lines speak the page's language too, from the same catalogues.
+    const lines = await page.evaluate(() => [
+      document.getElementById('about').textContent.replace(/\s+/g, ' ').trim(),
+      document.getElementById('status').textContent,
+      document.querySelector('#controls [data-action="drop"]').getAttribute('aria-label'),
+      document.getElementById('name').placeholder, kolvanePageLines.ended()]);
+    expect(`the page's own lines are German (${JSON.stringify(lines)})`,
+           /^Kolvane [0-9.]+ ist freie Software unter der GNU GPL, Version 3 oder später \(GPL-3\.0-or-later\) \u00b7 Quelltext$/
+             .test(lines[0]) && lines[1] === 'Kolvane wird geladen' && lines[2] === 'fallen lassen' &&
+             lines[3] === 'tippen, um deinen Namen einzugeben' &&
+             lines[4] === 'Kolvane ist beendet. Lade die Seite neu, um wieder zu spielen.');
     await compareWithDesktop('german', 'de_DE.UTF-8');
     await key(page, 'ArrowDown', 3);
     await key(page, 'Enter');
@@ -446,7 +457,7 @@ const checks = {
     await page.keyboard.type('web', { delay: 60 });
     await key(page, 'Enter');
     expect('the game is ranked by the world table',
-           await waitUntil(() => page.evaluate(() => Module.kolvaneWorld.result === 'world rank 1'), 20000));
+           await waitUntil(() => page.evaluate(() => Module.kolvaneWorld.result === 'world rank %s\t1'), 20000));
     await pause(300);
     await shot(page, 'world-highscores');
     let world = await table();
@@ -618,6 +629,10 @@ const checks = {
     const scrolled = await page.evaluate(() => [document.documentElement.scrollHeight <= innerHeight,
                                                  document.documentElement.scrollWidth <= innerWidth]);
     expect('the page has no scroll bars', scrolled[0] && scrolled[1]);
+    const about = await page.evaluate(() => document.getElementById('about').textContent.replace(/\s+/g, ' ').trim());
+    expect(`an English page's licence line is as written (${about})`,
+           /^Kolvane [0-9.]+ is free software under the GNU GPL, version 3 or later \(GPL-3\.0-or-later\) \u00b7 source$/
+             .test(about));
     const fullScreen = async () => {
       await key(page, 'ArrowDown', 3);
       await key(page, 'Enter');
