@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "core/state.h"
 #include "game/play_input.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "game/step.h"
 #include "game/tutorial.h"
