@@ -24,13 +24,6 @@ constexpr std::size_t pages_kept = 256;
 constexpr int longest_page = 100;
 constexpr int furthest_offset = 1000000;
 
-ApiResponse api_error(int status, const std::string &line)
-{
-    const nlohmann::json body{{"error", line}};
-    return ApiResponse{status, "application/json", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                       {}};
-}
-
 static ApiResponse json_answer(int status, const nlohmann::json &body)
 {
     return ApiResponse{status, "application/json", body.dump(), {}};

@@ -9,25 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "server/answer.h"
 #include "server/limits.h"
 #include "server/store.h"
-
-// A request as the HTTP layer read it (or a test or fuzz target made it).
-struct ApiRequest {
-    std::string method;
-    std::string target;         // the path with its query
-    std::string address;        // the peer's address
-    std::string forwarded_for;  // X-Forwarded-For, "" without one
-    std::string if_none_match;  // If-None-Match, "" without one
-    std::string body;
-};
-
-struct ApiResponse {
-    int status;
-    std::string content_type;
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;  // beside Content-Type
-};
 
 // One table page as last answered, kept for a second.
 struct CachedPage {
@@ -48,10 +32,6 @@ struct Api {
     std::uint64_t generation;                         // moved on by every score this process stores
 };
 
-// The largest body and the longest game the server takes.
-constexpr std::size_t request_body_bound = 1 << 20;
-constexpr std::size_t longest_game_frames = 4 * 3600 * 1000 / 16;
-
 std::int64_t unix_ms();
 
 // Whether the request plays a game again (POST /api/scores): the HTTP layer gives those to
@@ -64,5 +44,3 @@ std::optional<ApiResponse> api_refuse_early(Api &api, const ApiRequest &request)
 ApiResponse api_answer(Api &api, const ApiRequest &request);
 // Both, in order: what the server answers to a request.
 ApiResponse api_handle(Api &api, const ApiRequest &request);
-// A JSON refusal: {"error": "line"} with the status.
-ApiResponse api_error(int status, const std::string &line);

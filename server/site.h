@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "server/api.h"
+#include "server/answer.h"
 
 // The answer to a GET or HEAD of path (a request's path, "/" the page) from the folder site;
 // 404 for what is not there or when no site is served.

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "server/store.h"
+
+// The two databases the world table can be kept in.
+enum StoreKind { store_sqlite, store_postgres };
 
 struct SqlValue {
     enum Kind { integer, text, blob } kind;

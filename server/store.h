@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum StoreKind { store_sqlite, store_postgres };
+#include "server/sql.h"
 
 // One open database. Connections are opened as requests need them and kept in idle for the
 // next; one that fails is closed, so that a database that comes back is reached again.

@@ -5,7 +5,7 @@
 
 #include "core/names.h"
 #include "game/replay_check.h"
-#include "server/api.h"
+#include "server/answer.h"
 
 // A frame of play is 16 ms: 62.5 a second. The clocks of the server and the player's machine,
 // and the moments between the seed's arrival and the first frame, are given a few seconds.

@@ -157,8 +157,8 @@ keys Down Down Down
 check "keyboard: three Downs focus \"options\"" soon shows only_main_item_yellow 178
 keys Return Down Down Down
 check "keyboard: three Downs on the options page (\"controls\" at its top first) focus the music value, not \"back\"" soon shows music_value_focused
-keys Return Down Down Down
-check "keyboard: after Return on the value, three Downs move the focus on to \"back\"" soon shows back_focused
+keys Return Down Down Down Down
+check "keyboard: after Return on the value, four Downs (the language row among them) move the focus on to \"back\"" soon shows back_focused
 keys Return
 check "keyboard: \"back\" saves the toggled music flag" soon options_read "0 1 0 0 "
 check "keyboard: \"back\" returns to the main page" soon shows menu_shown

@@ -272,7 +272,8 @@ TEST_F(Menu, OptionsFocusTogglesAValueAndBackLeavesWithoutFocusOnTheMainPage)
     menu_screen();
     EXPECT_TRUE(drawn_yellow(406, 156)) << "now \"off\"";
 
-    for (int i = 0; i < 3; ++i)
+    // The sound effects, the graphics effects and the language rows, then "back".
+    for (int i = 0; i < 4; ++i)
         press_in_menu(SDLK_DOWN);
     EXPECT_TRUE(drawn_yellow(400, 386)) << "\"back\"";
     EXPECT_FALSE(drawn_yellow(370, 156));
@@ -398,7 +399,7 @@ TEST_F(Menu, UpAndDownFollowEveryPageFromTopToBottom)
         const char *page;
         int items;
     };
-    const Case cases[] = {{"main", 6}, {"options", 6}, {"controls", action_count + 2}};
+    const Case cases[] = {{"main", 6}, {"options", 7}, {"controls", action_count + 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
         subscreen = c.page;

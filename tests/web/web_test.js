@@ -291,8 +291,9 @@ const checks = {
     await compareWithDesktop('german', 'de_DE.UTF-8');
     await key(page, 'ArrowDown', 3);
     await key(page, 'Enter');
-    // The first press shows the focus on the first row; going up from there, the language row.
-    await key(page, 'ArrowUp', 2);
+    // The first press shows the focus on the top item, "controls"; going up from there, "back",
+    // then the language row above it.
+    await key(page, 'ArrowUp', 3);
     await key(page, 'Enter');
     await pause(500);
     const kept = await storedFile(page, 'language.dat');
