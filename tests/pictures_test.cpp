@@ -421,6 +421,7 @@ std::vector<TextPlace> text_places(Font &labels)
     const std::string name(longest_name, 'w');
     const std::string action = widest(labels, 0.6f, shown(action_ids));
     const std::string input = widest(labels, 0.6f, shown_inputs("key", key_ids));
+    const std::string either = fill_text(tr("%s or %s"), {input, input});
     const auto value = [&](const char *label, std::vector<std::string> values) {
         return t(label) + widest(labels, 1, values);
     };
@@ -505,6 +506,15 @@ std::vector<TextPlace> text_places(Font &labels)
          widest(labels, 0.6f, {t("paused"), fill_text(tr("%s x"), {"8"})}) +
              t("   left/right speed   p pause   escape back"),
          0.6f, 400, 72, true, false, "replay", 800, true},
+        // the same with the player's keys (letters to move, the game's own to go back), and the
+        // caption of a nameless row
+        {"back.jpg",
+         widest(labels, 0.6f, {t("paused"), fill_text(tr("%s x"), {"8"})}) +
+             fill_text(tr("   %s/%s speed   %s pause   %s back"), {"a", "d", "p", tr_in("key", "escape")}),
+         0.6f, 400, 72, true, false, "replay keys", 800, true},
+        {"back.jpg", t("replay of a nameless player's game"), 0.6f, 400, 45, true, false, "replay keys"},
+        {"back.jpg", t("paused in the recorded game: the replay goes on by itself"), 0.6f, 400, 10, true, false,
+         "replay keys"},
         // the tutorial's lines, each step a page
         {"back.jpg", t("tutorial mode. press escape to quit"), 0.7f, 400, 545, true, false, "tutorial"},
         {"back.jpg", t("the aim of the game is to remove as many squares as possible"), 0.7f, 400, 10, true, false,
@@ -522,6 +532,15 @@ std::vector<TextPlace> text_places(Font &labels)
          "tutorial 5"},
         {"back.jpg", t("to get to the next level you must"), 0.7f, 400, 10, true, false, "tutorial 6"},
         {"back.jpg", t("cause specified amount of explosions."), 0.7f, 400, 40, true, false, "tutorial 6"},
+        // the tutorial's key sentences with keys of the player's, word keys
+        {"back.jpg", fill_text(tr("tutorial mode. press %s to quit"), {input}), 0.7f, 400, 545, true, false,
+         "tutorial keys"},
+        {"back.jpg", fill_text(tr("to move the block you must press %s"), {either}), 0.7f, 400, 40, true, false,
+         "tutorial keys"},
+        {"back.jpg", fill_text(tr("to drop the block you must press %s"), {input}), 0.7f, 400, 10, true, false,
+         "tutorial keys"},
+        {"back.jpg", fill_text(tr("to change the block's structure you must press %s"), {either}), 0.6f, 400, 10,
+         true, false, "tutorial keys 3"},
     };
     for (int row = 0; row < 10; ++row) {
         const int y = 70 + 30 * row;
