@@ -79,7 +79,10 @@ async function secondVisitMs(browser, address) {
 // From a press to the end of the first animation frame whose picture shows its effect, on the
 // menu: "new game" lit, from a page where no item is. A key (Down gives the first item the focus)
 // and a finger put on the item (the pointer there) alternate; each is timed from its event's own
-// time stamp. The picture is read after the game's drawing in each animation frame.
+// time stamp, which for both is the browser's time of taking the press (a key pressed without
+// one is stamped only when the page is given it, and its way through the browser went
+// uncounted). The picture is read after the game's drawing in each animation frame. Each sample
+// also says how long the browser took to hand the press to the page.
 async function pressLatencies(browser, address, samples) {
   const context = await browser.newContext({ hasTouch: true });
   await context.addInitScript(() => {
@@ -103,7 +106,8 @@ async function pressLatencies(browser, address, samples) {
     window.requestAnimationFrame = (callback) => frames((time) => {
       callback(time);
       if (window.benchPress !== null && lit()) {
-        window.benchLatencies.push([performance.now() - window.benchPress, performance.now() - window.benchHandled]);
+        window.benchLatencies.push([performance.now() - window.benchPress, performance.now() - window.benchHandled,
+                                  window.benchHandled - window.benchPress]);
         window.benchPress = null;
       }
     });
@@ -117,10 +121,17 @@ async function pressLatencies(browser, address, samples) {
   // A place of the picture on the page, which lays the picture out for a touch screen.
   const box = await page.locator('canvas').boundingBox();
   const at = (x, y) => [box.x + x * box.width / 800, box.y + y * box.height / 600];
+  const stamp = () => Date.now() / 1000;
+  const down = { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40, nativeVirtualKeyCode: 40 };
+  const keyDown = async () => {
+    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', timestamp: stamp(), ...down });
+    await pause(60);
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', timestamp: stamp(), ...down });
+  };
   const finger = async ([x, y]) => {
-    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }], timestamp: stamp() });
     await pause(150);
-    await session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [], timestamp: stamp() });
   };
   const unlit = async () => {
     await page.mouse.move(...at(700, 560));
@@ -131,7 +142,7 @@ async function pressLatencies(browser, address, samples) {
   for (let i = 0; i < samples; ++i) {
     for (const by of ['key', 'touch']) {
       await unlit();
-      if (by === 'key') await page.keyboard.press('ArrowDown', { delay: 60 });
+      if (by === 'key') await keyDown();
       else await finger(at(400, 58));
       await pause(300);
       const measured = await page.evaluate(() => window.benchLatencies.splice(0));
@@ -212,7 +223,9 @@ async function main() {
     console.log(`browser touch latency: touch ${touchMs.toFixed(1)} ms, key ${keyMs.toFixed(1)} ms to the first frame` +
                 ` showing it, ${(touchMs - keyMs).toFixed(1)} ms more (median of ${latencies.touch.length} and` +
                 ` ${latencies.key.length}; target at most 16 ms more); from the page's handler touch` +
-                ` ${part('touch', 1).toFixed(1)} ms, key ${part('key', 1).toFixed(1)} ms`);
+                ` ${part('touch', 1).toFixed(1)} ms, key ${part('key', 1).toFixed(1)} ms;` +
+                ` the browser handed the press to the page after touch ${part('touch', 2).toFixed(1)} ms,` +
+                ` key ${part('key', 2).toFixed(1)} ms`);
 
     const floorPageOpen = await openPage(context, floor);
     await floorPageOpen.evaluate(() => { window.benchMovePointer = true; });
