@@ -35,6 +35,15 @@ SDLKey action_key(Action action)
     return controls.keys[action];
 }
 
+bool keys_are_the_games_own(std::initializer_list<Action> actions)
+{
+    const Controls own = default_controls();
+    for (const Action action : actions)
+        if (controls.keys[action] != own.keys[action])
+            return false;
+    return true;
+}
+
 Action pad_action(PadInput input)
 {
     for (int action = 0; action < action_count; ++action)

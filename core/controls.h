@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,9 @@ Controls default_controls();
 
 // The key bound to an action.
 SDLKey action_key(Action action);
+// Whether every one of the actions has its key of the game's own controls: the texts that name
+// keys read as written while they have.
+bool keys_are_the_games_own(std::initializer_list<Action> actions);
 // The action a pad input stands for in play: the one it is bound to, or, for the one pad input
 // no action has, the action it has by default (with the default controls B turns clockwise,
 // as the down direction does).

@@ -23,8 +23,7 @@ static void draw_line(std::string_view text, float y)
 // once a key is another, the sentence with %s (bound) names them as the controls page does.
 static std::string keys_sentence(const char *own, const char *bound, Action first, Action second)
 {
-    const Controls game_keys = default_controls();
-    if (action_key(first) == game_keys.keys[first] && action_key(second) == game_keys.keys[second])
+    if (keys_are_the_games_own({first, second}))
         return std::string(tr(own));
     std::string keys = shown_key_name(action_key(first));
     if (second != first)

@@ -74,12 +74,7 @@ static std::string watch_caption(const ReplayFile &replay)
 // Mended: the line named the game's own keys whatever was bound.
 static std::string watch_keys_line()
 {
-    const Controls game_keys = default_controls();
-    const Action watch_actions[] = {action_left, action_right, action_pause, action_menu};
-    bool own = true;
-    for (const Action action : watch_actions)
-        own = own && action_key(action) == game_keys.keys[action];
-    if (own)
+    if (keys_are_the_games_own({action_left, action_right, action_pause, action_menu}))
         return std::string(tr("   left/right speed   p pause   escape back"));
     return fill_text(tr("   %s/%s speed   %s pause   %s back"),
                      {shown_key_name(action_key(action_left)), shown_key_name(action_key(action_right)),
