@@ -78,11 +78,16 @@ async function secondVisitMs(browser, address) {
 
 // From a press to the end of the first animation frame whose picture shows its effect, on the
 // menu: "new game" lit, from a page where no item is. A key (Down gives the first item the focus)
-// and a finger put on the item (the pointer there) alternate; each is timed from its event's own
-// time stamp, which for both is the browser's time of taking the press (a key pressed without
-// one is stamped only when the page is given it, and its way through the browser went
-// uncounted). The picture is read after the game's drawing in each animation frame. Each sample
-// also says how long the browser took to hand the press to the page.
+// and a finger put on the item (the pointer there) alternate, both dispatched through DevTools,
+// and each is timed from the moment the page is handed it (its first handler) to that frame: its
+// way through the page and the game. DevTools holds a dispatched touch in the browser until the
+// page has drawn its next frame (it waits for the page's visual state before it forwards the
+// touch), a wait that a finger's touch does not have and a dispatched key does not either; so each
+// sample also gives the time from its own time stamp (the browser's time of taking the press,
+// when it was dispatched), how long the browser held it before handing it to the page, and how
+// long after an animation frame began the page was handed it (a touch just after one, so that
+// it waits most of a frame for the game's next pass: the figure from the page is the touch's
+// worst case). The picture is read after the game's drawing in each animation frame.
 async function pressLatencies(browser, address, samples) {
   const context = await browser.newContext({ hasTouch: true });
   await context.addInitScript(() => {
@@ -96,18 +101,21 @@ async function pressLatencies(browser, address, samples) {
         if (pixels[i] > 150 && pixels[i + 1] > 150 && pixels[i + 2] < 90) return true;
       return false;
     };
+    window.benchFrameBegan = 0;
     for (const type of ['keydown', 'touchstart'])
       window.addEventListener(type, (event) => {
       if (window.benchPress !== null) return;
       window.benchPress = event.timeStamp;
       window.benchHandled = performance.now();
+      window.benchAfterFrame = window.benchHandled - window.benchFrameBegan;
     }, true);
     const frames = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => frames((time) => {
+      window.benchFrameBegan = performance.now();
       callback(time);
       if (window.benchPress !== null && lit()) {
         window.benchLatencies.push([performance.now() - window.benchPress, performance.now() - window.benchHandled,
-                                  window.benchHandled - window.benchPress]);
+                                  window.benchHandled - window.benchPress, window.benchAfterFrame]);
         window.benchPress = null;
       }
     });
@@ -219,13 +227,14 @@ async function main() {
 
     const latencies = await pressLatencies(browser, site, 20);
     const part = (by, which) => median(latencies[by].map((both) => both[which]));
-    const [keyMs, touchMs] = [part('key', 0), part('touch', 0)];
-    console.log(`browser touch latency: touch ${touchMs.toFixed(1)} ms, key ${keyMs.toFixed(1)} ms to the first frame` +
-                ` showing it, ${(touchMs - keyMs).toFixed(1)} ms more (median of ${latencies.touch.length} and` +
-                ` ${latencies.key.length}; target at most 16 ms more); from the page's handler touch` +
-                ` ${part('touch', 1).toFixed(1)} ms, key ${part('key', 1).toFixed(1)} ms;` +
-                ` the browser handed the press to the page after touch ${part('touch', 2).toFixed(1)} ms,` +
-                ` key ${part('key', 2).toFixed(1)} ms`);
+    const [keyMs, touchMs] = [part('key', 1), part('touch', 1)];
+    console.log(`browser touch latency: touch ${touchMs.toFixed(1)} ms, key ${keyMs.toFixed(1)} ms from the page's` +
+                ` taking of the press to the first frame showing it, ${(touchMs - keyMs).toFixed(1)} ms more` +
+                ` (median of ${latencies.touch.length} and ${latencies.key.length}; target at most 16 ms more);` +
+                ` from the press's time stamp touch ${part('touch', 0).toFixed(1)} ms, key ${part('key', 0).toFixed(1)} ms,` +
+                ` the browser handing the press to the page after touch ${part('touch', 2).toFixed(1)} ms, key` +
+                ` ${part('key', 2).toFixed(1)} ms, ${part('touch', 3).toFixed(1)} and ${part('key', 3).toFixed(1)} ms` +
+                ` after an animation frame began (a dispatched touch waits for the page's next frame)`);
 
     const floorPageOpen = await openPage(context, floor);
     await floorPageOpen.evaluate(() => { window.benchMovePointer = true; });
