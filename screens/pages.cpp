@@ -210,13 +210,13 @@ void high_score_page()
         set_colour(white);
         if (row_replays.replays[i] && row_item(i, y))
             watched = i;
-        if (row_replays.replays[i] && share_clicked(y))
+        if (row_replays.replays[i] && share_clicked(y, entry.score))
             share_game_link(0, encode_replay(*row_replays.replays[i]));
         draw_at(int_to_text(i + 1), 120, y);
         draw_at(entry.name, 170, y);
         draw_at(int_to_text(entry.level), 420, y);
         draw_at(int_to_text(entry.time), 500, y);
-        draw_at(int_to_text(entry.score), 600, y);
+        draw_at(int_to_text(entry.score), score_column, y);
     }
     set_colour(white);
 

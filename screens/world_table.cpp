@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -148,12 +149,12 @@ void draw_world_rows()
         draw_at(row.name, 170, y);
         draw_at(int_to_text(row.level), 420, y);
         draw_at(int_to_text(row.time), 500, y);
-        draw_at(int_to_text(row.score), 600, y);
+        draw_at(int_to_text(row.score), score_column, y);
         if (hit) {
             request_world_replay(row.replay);
             clicked = false;
         }
-        if (row.replay > 0 && share_clicked(y))
+        if (row.replay > 0 && share_clicked(y, row.score))
             share_game_link(row.replay, "");
     }
     set_colour(white);
@@ -163,14 +164,18 @@ void leave_world_view() { showing_world = false; }
 
 float row_right() { return sharing_available() ? 645 : 700; }
 
-bool share_clicked(float y)
+// Mended: the mark stood at 660 whatever the score, over the last digits of a six-digit one
+// (which end at 668); a score that wide now pushes it right, clear of its last digit.
+bool share_clicked(float y, int score)
 {
     if (!sharing_available())
         return false;
-    const bool hovered = mouse_x > 650 && mouse_x < 730 && mouse_y > y && mouse_y < y + 30;
+    set_scale(bobcat36, 0.6f);
+    const float left = std::max(660.0f, score_column + static_cast<float>(text_width(bobcat36, int_to_text(score))) + 10);
+    const bool hovered = mouse_x > left - 10 && mouse_x < left + 70 && mouse_y > y && mouse_y < y + 30;
     set_scale(bobcat36, 0.45f);
     set_colour(hovered ? item_hover : translucent_white);
-    draw_at(tr("share"), 660, y + 4);
+    draw_at(tr("share"), left, y + 4);
     set_colour(white);
     set_scale(bobcat36, 0.6f);
     if (!hovered || !clicked)

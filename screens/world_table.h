@@ -38,8 +38,11 @@ void draw_world_switch();
 void draw_world_rows();
 void leave_world_view();
 
+// Where both tables draw a row's score.
+constexpr float score_column = 600;
+
 // Where games can be shared by link (the browser): a "share" mark at the right end of a row
-// with a replay at height y, and whether the pointer clicked it this frame (the click is then
-// taken). Rows end left of it there (row_right).
-bool share_clicked(float y);
+// with a replay at height y, right of its score, and whether the pointer clicked it this frame
+// (the click is then taken). Rows end left of it there (row_right).
+bool share_clicked(float y, int score);
 float row_right();

@@ -119,12 +119,32 @@ async function storedFile(page, name) {
   }), name);
 }
 
-// Writes a file into the player's folder and stores it, as if an earlier visit had saved it.
-async function storeFile(page, name, text) {
-  await page.evaluate(([name, text]) => new Promise((resolve) => {
-    FS.writeFile(`/home/web_user/.local/share/kolvane/${name}`, text);
+// Writes a file into the player's folder and stores it, as if an earlier visit had saved it: a
+// text, or bytes (a Buffer).
+async function storeFile(page, name, contents) {
+  const given = typeof contents === 'string' ? contents : Array.from(contents);
+  await page.evaluate(([name, given]) => new Promise((resolve) => {
+    FS.writeFile(`/home/web_user/.local/share/kolvane/${name}`, typeof given === 'string' ? given : new Uint8Array(given));
     FS.syncfs(false, resolve);
-  }), [name, text]);
+  }), [name, given]);
+}
+
+// A recorded game made a high-score row's: the file with the row's name and result put in and
+// its checksum made anew (the page holds a row's replay against the row, not by playing it).
+function rowReplay(recorded, name, level, playFrames, score) {
+  const nameAt = 5 + 1 + recorded[5];  // after the magic, the version and the game's version
+  const resultAt = recorded.length - 16;
+  const result = Buffer.alloc(12);
+  result.writeUInt32LE(level, 0);
+  result.writeUInt32LE(score, 4);
+  result.writeUInt32LE(playFrames, 8);
+  const body = Buffer.concat([recorded.subarray(0, nameAt), Buffer.from([name.length]), Buffer.from(name),
+                              recorded.subarray(nameAt + 1 + recorded[nameAt], resultAt), result]);
+  let sum = 2166136261;
+  for (const byte of body) sum = Math.imul(sum ^ byte, 16777619) >>> 0;
+  const checksum = Buffer.alloc(4);
+  checksum.writeUInt32LE(sum, 0);
+  return Buffer.concat([body, checksum]);
 }
 
 // --- phones ------------------------------------------------------------------------------
@@ -202,6 +222,18 @@ async function centreOf(page, selector) {
 }
 
 // --- pictures ----------------------------------------------------------------------------
+
+// The columns, left and right, in which two pictures of one size differ by more than a tenth of
+// the colour range; null when they do not.
+function differingColumns(a, b, name) {
+  const mask = path.join(workDir, `${name}.png`);
+  spawnSync('compare', ['-fuzz', '10%', a, b, '-compose', 'Src', '-highlight-color', 'White', '-lowlight-color',
+                        'Black', mask]);
+  const mean = Number(spawnSync('convert', [mask, '-format', '%[fx:mean]', 'info:']).stdout.toString());
+  if (!(mean > 0)) return null;
+  const box = /^(\d+)x\d+\+(\d+)/.exec(spawnSync('convert', [mask, '-format', '%@', 'info:']).stdout.toString());
+  return { left: Number(box[2]), right: Number(box[2]) + Number(box[1]) - 1 };
+}
 
 // The root-mean-square difference of two pictures, as a share of the colour range.
 function rms(a, b) {
@@ -568,6 +600,36 @@ const checks = {
     await shot(page, 'replay-link-cut');
 
     expect('a cut #replay= link is said on the menu', rms(plainFoot, await shot(page, 'cut-foot', foot)) > 0.02);
+  },
+
+  // A row's share mark stands clear of its score: every digit of a six-digit score lies left of
+  // the mark. The score's digits are where the row with that score and with a one-digit one
+  // differ, the mark where the row with its replay and without it do (both right of the level).
+  async share_clear(context, address) {
+    const page = await openPage(context, address);
+    const [name, level, time, score] = ['sharer', 3, 9, 123456];
+    const recorded = fs.readFileSync(path.join(__dirname, '..', 'replays', 'game-over-v2.rpl'));
+    const rowEnd = { x: 450, y: 70, width: 350, height: 30 };
+    const rowShown = async (shown, files) => {
+      for (const [file, contents] of Object.entries(files)) await storeFile(page, file, contents);
+      await page.reload();
+      await waitForGame(page);
+      await key(page, 'ArrowDown', 4);
+      await key(page, 'Enter');
+      await pause(500);
+      return shot(page, shown, rowEnd);
+    };
+    const plain = await rowShown('row-plain', { 'dex.dll': `${name} ${level} ${time} ${score}\n` });
+    const short = await rowShown('row-short-score', { 'dex.dll': `${name} ${level} ${time} 5\n` });
+    const rowFile = `replay-${score}-${level}-${time}-${Buffer.from(name).toString('hex')}.rpl`;
+    const shared = await rowShown('row-shared', { 'dex.dll': `${name} ${level} ${time} ${score}\n`,
+                                                  [rowFile]: rowReplay(recorded, name, level, time * 60, score) });
+    const digits = differingColumns(plain, short, 'row-digits');
+    const mark = differingColumns(plain, shared, 'row-mark');
+    expect(`the row shows its six-digit score and its share mark (${JSON.stringify([digits, mark])})`,
+           digits !== null && mark !== null);
+    expect(`the score's digits end left of the share mark (${JSON.stringify([digits, mark])})`,
+           digits !== null && mark !== null && digits.right < mark.left);
   },
 
   // Losing the page's focus pauses a game: its picture stops; given back, it stays paused
