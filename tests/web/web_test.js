@@ -287,6 +287,9 @@ async function playToNameEntry(page, prefix) {
     drops += 1;
   }
   expect(`the game ended after ${drops} drops`, drops < 40);
+  // A drop pressed as the game ended is a space in the name entry: it is taken back.
+  await pause(500);
+  await key(page, 'Backspace', 2);
 }
 
 // --- the checks --------------------------------------------------------------------------
@@ -437,7 +440,6 @@ const checks = {
     expect(`leaving the options stored them (${JSON.stringify(options)})`, options !== null);
     await playToNameEntry(page, '');
     await shot(page, 'name-entry');
-    await pause(500);
     await page.keyboard.type('web', { delay: 60 });
     await pause(300);
     await key(page, 'Enter');
@@ -477,15 +479,12 @@ const checks = {
       expect(`${name}: a world seed is there before the game`,
              await waitUntil(() => page.evaluate(() => Module.kolvaneWorld.seed !== null), 10000));
       await playToNameEntry(page, `${name}-`);
-      await pause(500);
     };
     const table = async () => (await fetch(`${address}api/scores`)).json();
 
     await worldGameToNameEntry('sent');
     const notice = { x: 0, y: 290, width: 800, height: 70 };
     await shot(page, 'world-name-entry');
-    // A space released after the name entry came would begin the name.
-    await key(page, 'Backspace', 2);
     await page.keyboard.type('web', { delay: 60 });
     await key(page, 'Enter');
     expect('the game is ranked by the world table',
