@@ -171,7 +171,8 @@ bool share_clicked(float y, int score)
     if (!sharing_available())
         return false;
     set_scale(bobcat36, 0.6f);
-    const float left = std::max(660.0f, score_column + static_cast<float>(text_width(bobcat36, int_to_text(score))) + 10);
+    const float score_end = score_column + static_cast<float>(text_width(bobcat36, int_to_text(score)));
+    const float left = std::max(660.0f, score_end + 10);
     const bool hovered = mouse_x > left - 10 && mouse_x < left + 70 && mouse_y > y && mouse_y < y + 30;
     set_scale(bobcat36, 0.45f);
     set_colour(hovered ? item_hover : translucent_white);
