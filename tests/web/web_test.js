@@ -69,6 +69,14 @@ async function key(page, name, times = 1) {
   }
 }
 
+// From the main menu to its high-score page by the keyboard ("high score" is the fifth item),
+// the page drawn.
+async function openHighScores(page) {
+  await key(page, 'ArrowDown', 4);
+  await key(page, 'Enter');
+  await pause(500);
+}
+
 async function shot(page, name, clip = picture) {
   const file = path.join(workDir, `${name}.png`);
   await page.screenshot({ path: file, clip });
@@ -408,9 +416,7 @@ const checks = {
   async highscore_keys(context, address) {
     const page = await openPage(context, address);
     const menu = await shot(page, 'menu');
-    await key(page, 'ArrowDown', 4);
-    await key(page, 'Enter');
-    await pause(500);
+    await openHighScores(page);
     const table = await shot(page, 'highscores');
     await key(page, 'ArrowDown');
     await key(page, 'ArrowUp');
@@ -450,9 +456,7 @@ const checks = {
     const before = await shot(page, 'highscores');
     await page.reload();
     await waitForGame(page);
-    await key(page, 'ArrowDown', 4);
-    await key(page, 'Enter');
-    await pause(500);
+    await openHighScores(page);
     const after = await shot(page, 'highscores-reloaded');
     expect('the high-score page after a reload shows the same table', rms(before, after) < 0.01);
     await key(page, 'Escape');
@@ -517,8 +521,7 @@ const checks = {
     await pause(300);
     await page.goto(address);
     await waitForGame(page);
-    await key(page, 'ArrowDown', 4);
-    await key(page, 'Enter');
+    await openHighScores(page);
     await page.mouse.click(130, 40);
     await pause(500);
     await page.mouse.click(680, 85);
@@ -579,9 +582,7 @@ const checks = {
     const page = await openPage(context, address);
     const menu = await shot(page, 'menu');
     // Watching ends on the menu's high-score page, as for a row's replay.
-    await key(page, 'ArrowDown', 4);
-    await key(page, 'Enter');
-    await pause(500);
+    await openHighScores(page);
     const highScores = await shot(page, 'highscores');
     await page.goto(`${address}#replay=${data}`);
     await page.reload();
@@ -613,9 +614,7 @@ const checks = {
       for (const [file, contents] of Object.entries(files)) await storeFile(page, file, contents);
       await page.reload();
       await waitForGame(page);
-      await key(page, 'ArrowDown', 4);
-      await key(page, 'Enter');
-      await pause(500);
+      await openHighScores(page);
       return shot(page, shown, rowEnd);
     };
     const plain = await rowShown('row-plain', { 'dex.dll': `${name} ${level} ${time} ${score}\n` });
