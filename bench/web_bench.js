@@ -30,7 +30,10 @@ function instrument() {
     for (const name of ['drawArrays', 'drawElements']) {
       const draw = type.prototype[name];
       type.prototype[name] = function (...args) {
-        if (!window.benchFirstDraw) window.benchFirstDraw = performance.now();
+        if (!window.benchFirstDraw) {
+          window.benchFirstDraw = performance.now();
+          console.log('bench: first draw');
+        }
         return draw.apply(this, args);
       };
     }
@@ -50,11 +53,17 @@ function instrument() {
   requestAnimationFrame(count);
 }
 
+// The page is left alone until it has drawn: its console line says so. Waiting for the load
+// event and then polling the page (Playwright's waitForFunction) put DevTools' own work on the
+// page's thread just after the load event, 8 to 12 ms of its evaluating the poll's script; the
+// game starts after its load event, so that this work ran before its first animation frame,
+// while the floor page starts before its own and drew first.
 async function firstDrawMs(context, address) {
   const page = await context.newPage();
   await page.setViewportSize({ width: 800, height: 622 });
-  await page.goto(address);
-  await page.waitForFunction(() => window.benchFirstDraw > 0, null, { timeout: 60000 });
+  const drawn = page.waitForEvent('console', { predicate: (line) => line.text() === 'bench: first draw', timeout: 60000 });
+  await page.goto(address, { waitUntil: 'commit' });
+  await drawn;
   const ms = await page.evaluate(() => window.benchFirstDraw);
   await page.close();
   return ms;
