@@ -5,8 +5,15 @@
 
 #include "core/state.h"
 #include "render/assets.h"
+#include "render/particles.h"
 #include "resources/audio.h"
 #include "resources/pack.h"
+
+void open_sound_and_effects()
+{
+    open_audio();
+    load_game_effects();
+}
 
 void load_start_up_media()
 {

@@ -9,22 +9,28 @@
 
 #include "core/state.h"
 #include "render/assets.h"
+#include "render/particles.h"
 #include "resources/audio.h"
 #include "resources/pack.h"
 
 // Whether a frame has been drawn yet (the browser shows it once the animation frame that drew
-// it returns), and whether the pictures the menu does not show and the sounds are still to
-// load. All three are set at start-up.
+// it returns), whether the sound device, the particle effects and the pictures the menu does not
+// show are still to come, and whether the sounds are. All three are set at start-up.
 static bool frame_drawn = false;
 static bool pictures_to_load = false;
 static bool sounds_to_load = false;
 
+// They come with the pictures the menu does not show (load_media_after_first_frame).
+void open_sound_and_effects()
+{
+}
+
 // The page's player waits for the first menu frame while the data and the game arrive and
-// start: only the menu's pictures come before it. The other pictures follow at the next
-// animation frame, before any pass that could need them, and the page is then asked for the
-// sound pack (pre.js); its sounds and music load once it has arrived, and the music of the
-// screen then shown starts (a browser plays no sound before the player's first click or key in
-// any case).
+// start: only the menu's pictures come before it. The sound device, the particle effects and
+// the other pictures follow at the next animation frame, before any pass that could need them,
+// and the page is then asked for the sound pack (pre.js); its sounds and music load once it has
+// arrived, and the music of the screen then shown starts (a browser plays no sound before the
+// player's first click or key in any case).
 void load_start_up_media()
 {
     load_menu_assets();
@@ -45,6 +51,8 @@ static void load_media_after_first_frame()
     if (pictures_to_load) {
         pictures_to_load = false;
         EM_ASM({ Module.kolvaneFetchSoundPack(); });
+        open_audio();
+        load_game_effects();
         load_assets_not_on_menu();
     }
     if (sounds_to_load && sound_pack_arrived()) {

@@ -68,7 +68,7 @@ void start_up(const char *program_path)
     // The particles' generator, and through it the seed of each game nobody gave one.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     open_display(window_caption, designed_window_size.width, designed_window_size.height, settings.fullscreen);
-    open_audio();
+    open_sound_and_effects();
     load_high_scores(high_scores);
     load_pack_index(gfx_pack, "gfx.pak", "gfx.def");
     load_start_up_media();
@@ -79,7 +79,6 @@ void start_up(const char *program_path)
     next_frame_ticks = SDL_GetTicks() + frame_ms;
     play_mode.clear();
     iconify_requested = 0;
-    load_game_effects();
     open_first_gamepad();
 }
 

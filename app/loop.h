@@ -13,6 +13,9 @@ std::uint32_t ms_until_at(std::uint32_t deadline, std::uint32_t now);
 std::uint32_t ms_until(std::uint32_t deadline);
 
 void start_up(const char *program_path);
+// The sound device and the game's particle effects, neither of which the menu's first frame needs:
+// on the desktop at start-up, after the window; in the browser once the first menu frame is shown.
+void open_sound_and_effects();
 // The pictures, the sounds and the music, and the music started: on the desktop all of them at
 // start-up; in the browser only what the first menu frame shows, the rest once it is shown.
 void load_start_up_media();
