@@ -196,7 +196,8 @@ async function openPage(context, address) {
 function siteSize() {
   let sent = 0;
   let stored = 0;
-  for (const name of fs.readdirSync(siteDir)) {
+  for (const name of fs.readdirSync(siteDir, { recursive: true })) {
+    if (!fs.statSync(path.join(siteDir, name)).isFile()) continue;
     const bytes = fs.readFileSync(path.join(siteDir, name));
     stored += bytes.length;
     sent += zlib.gzipSync(bytes, { level: 9 }).length;

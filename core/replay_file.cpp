@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/checksum.h"
 #include "core/log.h"
 #include "core/read_file.h"
 
@@ -23,14 +24,6 @@
 // colours eight to a byte (a bit a square: the level's first colour or its second), the checks.
 // Version 2, between the two: the seed (4 bytes), the frames, the checks, the result.
 static const char magic[4] = {'K', 'V', 'R', 'P'};
-
-static std::uint32_t fnv1a(const unsigned char *bytes, std::size_t size)
-{
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 16777619u;
-    return hash;
-}
 
 static void put_byte(std::string &out, unsigned value)
 {

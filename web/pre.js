@@ -28,6 +28,14 @@ var kolvaneSavesDatabase = new Promise(function (resolve) {
 });
 
 Module.preInit = Module.preInit || [];
+// The game starts once the site's service worker has answered with the menu's pictures, decoded
+// (index.html), so that its start-up takes them instead of decoding them.
+Module.preInit.push(function () {
+  addRunDependency('kolvane-menu-pictures');
+  kolvaneMenuPictures.answered.then(function () {
+    removeRunDependency('kolvane-menu-pictures');
+  });
+});
 Module.preInit.push(function () {
   FS.mkdirTree(kolvaneSaveFolder);
   FS.mount(IDBFS, {}, kolvaneSaveFolder);

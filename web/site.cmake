@@ -1,17 +1,25 @@
-# cmake -DBUILT=DIR -DSITE=DIR -DPAGE=index.html -DICONS="a.png|b.png" -DMEDIA=DIR -DSOURCE=DIR -DVERSION=V -P site.cmake:
-# writes the site from the browser build, the sound pack from the game directory MEDIA, the icons,
-# the page's touch script, the web app's manifest and the service worker. Emscripten's packager names its data package by a
+# cmake -DBUILT=DIR -DSITE=DIR -DPAGE=index.html -DICONS="a.png|b.png" -DMEDIA=DIR -DSOURCE=DIR -DVERSION=V
+#   -DPYTHON3=python3 -DMENU_PICTURES="a.jpg|b.png" -P site.cmake:
+# writes the site from the browser build, the sound pack and the menu's pictures (out of the picture
+# pack) from the game directory MEDIA, the icons, the page's touch script, the menu's pictures'
+# decoder, the web app's manifest and the service worker. Emscripten's packager names its data package by a
 # random id (used only by a preload cache the site does not use); the site's copy of the script
 # names it by the data's checksum instead, so that two builds of the same sources give the same bytes.
 string(REPLACE "|" ";" ICONS "${ICONS}")
+string(REPLACE "|" ";" MENU_PICTURES "${MENU_PICTURES}")
 file(MAKE_DIRECTORY ${SITE})
-file(COPY ${PAGE} ${BUILT}/kolvane.wasm ${BUILT}/kolvane.data ${ICONS} ${MEDIA}/msx.def ${MEDIA}/msx.pak
-  ${SOURCE}/manifest.webmanifest ${SOURCE}/touch.js DESTINATION ${SITE})
+file(COPY ${PAGE} ${BUILT}/kolvane.wasm ${BUILT}/kolvane.data ${BUILT}/pictures.wasm ${ICONS} ${MEDIA}/msx.def
+  ${MEDIA}/msx.pak ${SOURCE}/manifest.webmanifest ${SOURCE}/touch.js DESTINATION ${SITE})
+execute_process(COMMAND ${PYTHON3} ${SOURCE}/pack_entries.py ${MEDIA}/gfx ${SITE}/pictures ${MENU_PICTURES}
+  COMMAND_ERROR_IS_FATAL ANY)
 file(SHA256 ${BUILT}/kolvane.data data_id)
 file(READ ${BUILT}/kolvane.js script)
 string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "\"package_uuid\":\"${data_id}\"" script "${script}")
 file(WRITE ${SITE}/kolvane.js "${script}")
-set(names index.html touch.js kolvane.js kolvane.wasm kolvane.data msx.def msx.pak manifest.webmanifest)
+set(names index.html touch.js kolvane.js kolvane.wasm kolvane.data pictures.wasm msx.def msx.pak
+  manifest.webmanifest)
+list(TRANSFORM MENU_PICTURES PREPEND pictures/ OUTPUT_VARIABLE menu_picture_files)
+list(APPEND names ${menu_picture_files})
 foreach(icon ${ICONS})
   get_filename_component(icon_name ${icon} NAME)
   list(APPEND names ${icon_name})
@@ -32,4 +40,7 @@ set(CACHE_NAME kolvane-${VERSION}-${contents_id})
 list(TRANSFORM names PREPEND "'" OUTPUT_VARIABLE quoted)
 list(TRANSFORM quoted APPEND "'")
 string(REPLACE ";" ", " SITE_FILES "'./';${quoted}")
+list(TRANSFORM MENU_PICTURES PREPEND "'" OUTPUT_VARIABLE quoted)
+list(TRANSFORM quoted APPEND "'")
+string(REPLACE ";" ", " MENU_PICTURES "${quoted}")
 configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)

@@ -852,10 +852,12 @@ Object.assign(checks, {
     try {
       let page = await openPage(context, copy);
       await page.evaluate(() => navigator.serviceWorker.ready);
-      const files = fs.readdirSync(site).filter((name) => name !== 'sw.js').map((name) => `/${name}`).concat('/').sort();
+      const files = fs.readdirSync(site, { recursive: true })
+        .filter((name) => name !== 'sw.js' && fs.statSync(path.join(site, name)).isFile())
+        .map((name) => `/${name}`).concat('/', '/menu-pictures').sort();
       let kept = { names: [], files: [] };
       await waitUntil(async () => (kept = await siteCaches(page)).files.length === files.length, 10000);
-      expect(`one cache named by version and contents (${kept.names}) holds every file of the site`,
+      expect(`one cache named by version and contents (${kept.names}) holds every file of the site and the menu's pictures decoded`,
              kept.names.length === 1 && /^kolvane-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(kept.names[0]) &&
              kept.files.sort().join() === files.join());
       const oldCache = kept.names[0];
@@ -891,6 +893,61 @@ Object.assign(checks, {
     } finally {
       server.close();
     }
+  },
+
+  // A later visit takes the menu's pictures as the site's worker decoded them when it installed,
+  // and gives GL the same texels as the first visit, whose game decoded them itself: every
+  // texture's upload, in order, has the same size and texels. Without the worker's pictures (gone
+  // from its cache) the game decodes them itself again, with the same texels.
+  async menu_pictures(context, address) {
+    await context.addInitScript(() => {
+      window.uploads = [];
+      for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+        const upload = type.prototype.texSubImage2D;
+        type.prototype.texSubImage2D = function (...args) {
+          const texels = args[8];
+          let sum = 2166136261;
+          for (let i = 0; texels instanceof Uint8Array && i < texels.length; ++i) sum = Math.imul(sum ^ texels[i], 16777619) >>> 0;
+          window.uploads.push(`${args[4]}x${args[5]}:${sum}`);
+          return upload.apply(this, args);
+        };
+      }
+      window.workerPictures = null;
+      navigator.serviceWorker.addEventListener('message', (event) => {
+        if (event.data && 'menuPictures' in event.data)
+          window.workerPictures = event.data.menuPictures ? event.data.menuPictures.byteLength : 0;
+      });
+    });
+    const visit = async () => {
+      const page = await openPage(context, address);
+      await waitUntil(() => page.evaluate(() => window.uploads.length >= 10), 10000);
+      await pause(500);
+      const seen = await page.evaluate(() => ({ uploads: window.uploads, workerPictures: window.workerPictures,
+                                                 left: kolvaneMenuPictures.decoded.length }));
+      return { page, ...seen };
+    };
+    const first = await visit();
+    await first.page.evaluate(() => navigator.serviceWorker.ready);
+    await waitUntil(async () => (await siteCaches(first.page)).files.includes('/menu-pictures'), 10000);
+    await first.page.close();
+    const menu = ['800x600', '2040x42', '256x256'];
+    const uploaded = (uploads) => menu.every((size) => uploads.some((upload) => upload.startsWith(`${size}:`)));
+    expect(`the first visit decodes the menu's pictures in the game (${first.workerPictures}) and uploads them`,
+           first.workerPictures === null && uploaded(first.uploads));
+    const second = await visit();
+    expect(`a later visit gets the menu's pictures decoded from the worker (${second.workerPictures} bytes) and takes ` +
+           `every one (${second.left} left)`, second.workerPictures > 800 * 600 * 4 && second.left === 0);
+    expect(`its uploads are the first visit's, texel for texel (${second.uploads.length} and ${first.uploads.length})`,
+           second.uploads.join() === first.uploads.join());
+    await second.page.evaluate(async () => {
+      const [name] = await caches.keys();
+      await (await caches.open(name)).delete('menu-pictures');
+    });
+    await second.page.close();
+    const third = await visit();
+    expect(`with none kept the worker answers none (${third.workerPictures}) and the game decodes them, texel for ` +
+           'texel the same', third.workerPictures === 0 && third.uploads.join() === first.uploads.join());
+    await third.page.close();
   },
 
   // Chromium finds the site installable: a manifest with its icons, served with a worker. A
