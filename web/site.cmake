@@ -2,9 +2,10 @@
 #   -DPYTHON3=python3 -DMENU_PICTURES="a.jpg|b.png" -P site.cmake:
 # writes the site from the browser build, the sound pack and the menu's pictures (out of the picture
 # pack) from the game directory MEDIA, the icons, the page's touch script, the menu's pictures'
-# decoder, the web app's manifest and the service worker. Emscripten's packager names its data package by a
-# random id (used only by a preload cache the site does not use); the site's copy of the script
-# names it by the data's checksum instead, so that two builds of the same sources give the same bytes.
+# decoder, the web app's manifest and the service worker. Emscripten's packager names its data
+# package by a random id (used only by a preload cache the site does not use); the site's copy of
+# the script names it by the data's checksum instead, so that two builds of the same sources give
+# the same bytes.
 string(REPLACE "|" ";" ICONS "${ICONS}")
 string(REPLACE "|" ";" MENU_PICTURES "${MENU_PICTURES}")
 file(MAKE_DIRECTORY ${SITE})
@@ -37,10 +38,13 @@ endforeach()
 string(SHA256 contents_id "${sums}")
 string(SUBSTRING ${contents_id} 0 16 contents_id)
 set(CACHE_NAME kolvane-${VERSION}-${contents_id})
-list(TRANSFORM names PREPEND "'" OUTPUT_VARIABLE quoted)
-list(TRANSFORM quoted APPEND "'")
-string(REPLACE ";" ", " SITE_FILES "'./';${quoted}")
-list(TRANSFORM MENU_PICTURES PREPEND "'" OUTPUT_VARIABLE quoted)
-list(TRANSFORM quoted APPEND "'")
-string(REPLACE ";" ", " MENU_PICTURES "${quoted}")
+# The items as the elements of a JavaScript array: 'a', 'b'.
+function(quoted_list out)
+  list(TRANSFORM ARGN PREPEND "'" OUTPUT_VARIABLE items)
+  list(TRANSFORM items APPEND "'")
+  string(REPLACE ";" ", " items "${items}")
+  set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+quoted_list(SITE_FILES ./ ${names})
+quoted_list(MENU_PICTURES ${MENU_PICTURES})
 configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)
