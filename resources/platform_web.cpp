@@ -40,10 +40,10 @@ PictureHeader read_picture_header(const unsigned char *bytes, std::size_t size)
     return {format, static_cast<unsigned>(width), static_cast<unsigned>(height)};
 }
 
-// The menu's pictures that the site's service worker decoded and the page took before the game
-// started (web/index.html.in, web/sw.js.in), each known by its bytes' size and checksum, until
-// the game takes them: how many are left, and the number of the one with these bytes (its width,
-// height and component count then in sizes), -1 when none has them.
+// The menu's pictures that the site's service worker decoded and the page read from its cache
+// before the game started (web/index.html.in, web/sw.js.in), each known by its bytes' size and
+// checksum, until the game takes them: how many are left, and the number of the one with these
+// bytes (its width, height and component count then in sizes), -1 when none has them.
 EM_JS(int, page_pictures_left, (), {
     return typeof kolvaneMenuPictures === 'undefined' ? 0 : kolvaneMenuPictures.decoded.length;
 });

@@ -28,11 +28,11 @@ var kolvaneSavesDatabase = new Promise(function (resolve) {
 });
 
 Module.preInit = Module.preInit || [];
-// The game starts once the site's service worker has answered with the menu's pictures, decoded
-// (index.html), so that its start-up takes them instead of decoding them.
+// The game starts once the page has read the menu's pictures, decoded, from the site's service
+// worker's cache (index.html), so that its start-up takes them instead of decoding them.
 Module.preInit.push(function () {
   addRunDependency('kolvane-menu-pictures');
-  kolvaneMenuPictures.answered.then(function () {
+  kolvaneMenuPictures.came.then(function () {
     removeRunDependency('kolvane-menu-pictures');
   });
 });

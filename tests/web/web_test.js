@@ -912,17 +912,12 @@ Object.assign(checks, {
           return upload.apply(this, args);
         };
       }
-      window.workerPictures = null;
-      navigator.serviceWorker.addEventListener('message', (event) => {
-        if (event.data && 'menuPictures' in event.data)
-          window.workerPictures = event.data.menuPictures ? event.data.menuPictures.byteLength : 0;
-      });
     });
     const visit = async () => {
       const page = await openPage(context, address);
       await waitUntil(() => page.evaluate(() => window.uploads.length >= 10), 10000);
       await pause(500);
-      const seen = await page.evaluate(() => ({ uploads: window.uploads, workerPictures: window.workerPictures,
+      const seen = await page.evaluate(() => ({ uploads: window.uploads, keptBytes: kolvaneMenuPictures.kept,
                                                  left: kolvaneMenuPictures.decoded.length }));
       return { page, ...seen };
     };
@@ -932,11 +927,11 @@ Object.assign(checks, {
     await first.page.close();
     const menu = ['800x600', '2040x42', '256x256'];
     const uploaded = (uploads) => menu.every((size) => uploads.some((upload) => upload.startsWith(`${size}:`)));
-    expect(`the first visit decodes the menu's pictures in the game (${first.workerPictures}) and uploads them`,
-           first.workerPictures === null && uploaded(first.uploads));
+    expect(`the first visit decodes the menu's pictures in the game (${first.keptBytes}) and uploads them`,
+           first.keptBytes === null && uploaded(first.uploads));
     const second = await visit();
-    expect(`a later visit gets the menu's pictures decoded from the worker (${second.workerPictures} bytes) and takes ` +
-           `every one (${second.left} left)`, second.workerPictures > 800 * 600 * 4 && second.left === 0);
+    expect(`a later visit reads the menu's pictures as the worker decoded them (${second.keptBytes} bytes) and takes ` +
+           `every one (${second.left} left)`, second.keptBytes > 800 * 600 * 4 && second.left === 0);
     expect(`its uploads are the first visit's, texel for texel (${second.uploads.length} and ${first.uploads.length})`,
            second.uploads.join() === first.uploads.join());
     await second.page.evaluate(async () => {
@@ -945,8 +940,8 @@ Object.assign(checks, {
     });
     await second.page.close();
     const third = await visit();
-    expect(`with none kept the worker answers none (${third.workerPictures}) and the game decodes them, texel for ` +
-           'texel the same', third.workerPictures === 0 && third.uploads.join() === first.uploads.join());
+    expect(`with none kept the page reads none (${third.keptBytes}) and the game decodes them, texel for ` +
+           'texel the same', third.keptBytes === 0 && third.uploads.join() === first.uploads.join());
     await third.page.close();
   },
 
