@@ -26,11 +26,11 @@ void open_sound_and_effects()
 }
 
 // The page's player waits for the first menu frame while the data and the game arrive and
-// start: only the menu's pictures come before it. The sound device, the particle effects and
-// the other pictures follow at the next animation frame, before any pass that could need them,
-// and the page is then asked for the sound pack (pre.js); its sounds and music load once it has
-// arrived, and the music of the screen then shown starts (a browser plays no sound before the
-// player's first click or key in any case).
+// start: only the menu's pictures come before it, their uploads checked at the next animation
+// frame. The sound device, the particle effects and the other pictures follow then, before any
+// pass that could need them, and the page is then asked for the sound pack (pre.js); its sounds
+// and music load once it has arrived, and the music of the screen then shown starts (a browser
+// plays no sound before the player's first click or key in any case).
 void load_start_up_media()
 {
     load_menu_assets();
@@ -50,6 +50,7 @@ static void load_media_after_first_frame()
         return;
     if (pictures_to_load) {
         pictures_to_load = false;
+        check_menu_assets();
         EM_ASM({ Module.kolvaneFetchSoundPack(); });
         open_audio();
         load_game_effects();

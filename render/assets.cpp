@@ -101,12 +101,21 @@ void change_language_glyphs()
     load_fonts_language();
 }
 
-// The textures are made anew, so the next frames are drawn whatever was shown before.
+// The textures are made anew, so the next frames are drawn whatever was shown before. A check
+// that load_menu_assets still owes is made first (a window re-created before the first frame),
+// its textures' state then known before they are replaced.
 void load_assets()
 {
+    check_deferred_uploads();
     set_drawing_state();
     forget_shown_frames();
     load_catalogue_entries([](const CatalogueEntry &) { return true; });
+    load_fonts_language();
+}
+
+static void load_menu_entries()
+{
+    load_catalogue_entries([](const CatalogueEntry &entry) { return entry.on_menu; });
     load_fonts_language();
 }
 
@@ -115,8 +124,23 @@ void load_menu_assets()
     set_drawing_state();
     forget_shown_frames();
     prime_texture_uploads();
-    load_catalogue_entries([](const CatalogueEntry &entry) { return entry.on_menu; });
-    load_fonts_language();
+    defer_upload_checks();
+    load_menu_entries();
+}
+
+// The menu's textures are deleted and made again, each checked, when the one check of their
+// uploads finds an error: a texture GL could not make is then left out, as at any load.
+void check_menu_assets()
+{
+    if (check_deferred_uploads())
+        return;
+    for (const CatalogueEntry &entry : catalogue) {
+        if (entry.on_menu && entry.sprite)
+            delete_texture(*entry.sprite);
+    }
+    delete_texture(bobcat36.extra_sheet);
+    forget_shown_frames();
+    load_menu_entries();
 }
 
 void load_assets_not_on_menu()

@@ -20,8 +20,12 @@ extern Sprite explosion_sprite;
 // Every picture and font, in the catalogue's order.
 void load_assets();
 // What the first menu frame shows: the fonts' metrics, the menu's picture, the pointer's glow
-// and the menu's font; the other pictures keep the textures they had.
+// and the menu's font; the other pictures keep the textures they had. Their uploads are checked
+// later, by check_menu_assets once the first frame is drawn (render/texture.h says why).
 void load_menu_assets();
+// Checks the uploads of load_menu_assets: when one failed, the menu's textures are made again,
+// each checked.
+void check_menu_assets();
 // The pictures the menu does not show and that have no texture yet (none made, or none loaded).
 void load_assets_not_on_menu();
 // Replaces bobcat36's glyphs of the language shown before by those of the language shown now

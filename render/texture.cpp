@@ -3,6 +3,9 @@
 
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
 #include "core/log.h"
 #include "render/platform.h"
 #include "render/sprite.h"
@@ -15,11 +18,16 @@ static int max_texture_side()
     return max_size;
 }
 
+// Set by defer_upload_checks and cleared by check_deferred_uploads: whether uploads go without
+// reading GL's error flag, and the names of the textures made meanwhile, logged once checked.
+static bool upload_checks_deferred = false;
+static std::vector<std::string> unchecked_textures;
+
 // Uploads the pixels as a new texture with linear filtering and clamped edges, left bound.
-// Returns 0 when GL could not allocate it.
+// Returns 0 when GL could not allocate it (unknown while the checks are deferred).
 static GLuint upload_texture(const Picture &picture)
 {
-    while (glGetError() != GL_NO_ERROR) {
+    while (!upload_checks_deferred && glGetError() != GL_NO_ERROR) {
         // drop errors left by earlier drawing, so the check below sees only this upload
     }
     GLuint texture = 0;
@@ -27,7 +35,7 @@ static GLuint upload_texture(const Picture &picture)
     glBindTexture(GL_TEXTURE_2D, texture);
     give_texture_texels(picture.texture_width, picture.texture_height, picture.width, picture.height,
                         picture.rgba.get());
-    if (glGetError() != GL_NO_ERROR) {
+    if (!upload_checks_deferred && glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture);
         return 0;
     }
@@ -72,7 +80,29 @@ void prime_texture_uploads()
 void load_texture(Sprite &sprite, const std::string &folder, const std::string &name)
 {
     const bool made = make_texture(sprite, decode_picture(folder, name, max_texture_side()));
-    log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
+    if (made && upload_checks_deferred)
+        unchecked_textures.push_back(name);
+    else
+        log_stream << "Texture " << name << (made ? " loading ok\n" : " ERROR\n");
+}
+
+void defer_upload_checks()
+{
+    upload_checks_deferred = true;
+}
+
+// An error left by the drawing since counts as the uploads': the caller then makes the textures
+// again, checked, which costs only the time.
+bool check_deferred_uploads()
+{
+    upload_checks_deferred = false;
+    const bool made = glGetError() == GL_NO_ERROR;
+    if (made) {
+        for (const std::string &name : unchecked_textures)
+            log_stream << "Texture " << name << " loading ok\n";
+    }
+    unchecked_textures.clear();
+    return made;
 }
 
 void delete_texture(Sprite &sprite)

@@ -13,3 +13,11 @@ void load_texture(Sprite &sprite, const std::string &folder, const std::string &
 void prime_texture_uploads();
 // Deletes the sprite's texture, made in the GL context still current, and leaves it with none.
 void delete_texture(Sprite &sprite);
+// From here to check_deferred_uploads, textures are made without reading GL's error flag at
+// each upload, and their log lines wait for the check. A browser's GL answers the flag only once
+// its GPU has done everything asked before: at start-up that is the first upload's long
+// preparation, which the page would otherwise wait for before its first frame.
+void defer_upload_checks();
+// Reads GL's error flag once for the textures made since defer_upload_checks and logs them as
+// made; false (nothing logged) when it holds an error, the textures then of no known state.
+bool check_deferred_uploads();

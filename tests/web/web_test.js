@@ -945,6 +945,73 @@ Object.assign(checks, {
     await third.page.close();
   },
 
+  // The menu's textures are made before the first frame without reading GL's error flag and
+  // checked once at the next frame. When that check finds an error they are made again, each
+  // checked, and the menu shows as it does when none failed; the log names each texture once, as
+  // made.
+  async menu_upload_check(context, address, browser) {
+    const visit = async (failing) => {
+      const own = await browser.newContext();
+      await own.addInitScript((failing) => {
+        window.flagReadsBeforeDraw = 0;
+        window.uploads = [];
+        let drawn = false;
+        let failNext = failing;
+        for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+          const getError = type.prototype.getError;
+          type.prototype.getError = function () {
+            const error = getError.call(this);
+            if (!drawn) window.flagReadsBeforeDraw += 1;
+            if (!drawn || !failNext) return error;
+            failNext = false;
+            return this.OUT_OF_MEMORY;
+          };
+          for (const name of ['drawArrays', 'drawElements']) {
+            const draw = type.prototype[name];
+            type.prototype[name] = function (...args) {
+              drawn = true;
+              return draw.apply(this, args);
+            };
+          }
+          const upload = type.prototype.texSubImage2D;
+          type.prototype.texSubImage2D = function (...args) {
+            let sum = 2166136261;
+            for (let i = 0; args[8] instanceof Uint8Array && i < args[8].length; ++i) sum = Math.imul(sum ^ args[8][i], 16777619) >>> 0;
+            window.uploads.push(`${args[4]}x${args[5]}:${sum}`);
+            return upload.apply(this, args);
+          };
+        }
+      }, failing);
+      const page = await openPage(own, address);
+      await pause(1000);
+      const seen = await page.evaluate(() => ({
+        flagReads: window.flagReadsBeforeDraw, uploads: window.uploads,
+        log: FS.readFile('/home/web_user/.local/state/kolvane/log.txt', { encoding: 'utf8' }) }));
+      const file = await shot(page, failing ? 'menu-remade' : 'menu');
+      await own.close();
+      return { ...seen, file };
+    };
+    const madeLines = (log) => log.split('\n').filter((line) => / loading ok$/.test(line) && line.startsWith('Texture '));
+    const once = await visit(false);
+    const failed = await visit(true);
+    // The menu's three (its picture, font and glow), made first after the small one that readies GL.
+    const menu = once.uploads.slice(1, 4);
+    expect(`the menu's three textures are made first (${menu})`,
+           ['800x600', '2040x42', '256x256'].every((size, i) => menu[i].startsWith(`${size}:`)));
+    for (const seen of [once, failed]) {
+      const what = seen === failed ? 'with the check failing' : 'with none failing';
+      expect(`${what}, GL's error flag is not read before the first frame (${seen.flagReads} times)`, seen.flagReads === 0);
+      const lines = madeLines(seen.log);
+      expect(`${what}, every texture is logged once, as made (${lines.length}: ${lines})`,
+             lines.length === new Set(lines).size && lines.length === 9 && !/ERROR/.test(seen.log));
+    }
+    expect(`with the check failing the menu's three are made again, and nothing else (${failed.uploads.length} uploads ` +
+           `against ${once.uploads.length})`,
+           failed.uploads.join() === [...once.uploads.slice(0, 4), ...menu, ...once.uploads.slice(4)].join());
+    const difference = rms(failed.file, once.file);
+    expect(`the menu made again looks as the one made once (RMS ${difference})`, difference < 0.01);
+  },
+
   // Chromium finds the site installable: a manifest with its icons, served with a worker. A
   // browser installs nothing from a private window, so this one has a profile of its own.
   async installable(context, address) {
