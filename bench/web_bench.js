@@ -3,19 +3,24 @@
 // the main thread's time per animation frame of the moving menu and of play, a touch's latency
 // against a key's, and the site's size as a web server sends it (gzip). The floor page is the site's page and canvas
 // with the floors' scene as its program (one blended full-window picture a frame, drawn through
-// the same SDL and GL emulation): the least a page of this build can cost.
+// the same SDL and GL emulation): the least a page of this build can cost. The second visits are
+// timed in a browser as a player has it, with no DevTools attached (playerVisits), and under
+// DevTools for comparison; the rest through Playwright.
 // Usage: node web_bench.js SITE_DIR FLOOR_DIR (NODE_PATH naming playwright-core's folder;
 // Debian's chromium, headless).
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const os = require('os');
+const { spawn } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('../web/serve.js');
 
 const siteDir = path.resolve(process.argv[2]);
 const floorDir = path.resolve(process.argv[3]);
-const loads = 9;          // page loads whose median is taken
+const loads = 9;          // page loads whose median is taken, under DevTools
+const playerLoads = 15;   // first and second visits in a player's browser whose medians are taken
 const measuredMs = 5000;  // time over which a frame's cost is measured
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -83,6 +88,84 @@ async function secondVisitMs(browser, address) {
   const ms = await firstDrawMs(context, address);
   await context.close();
   return ms;
+}
+
+// Put at the top of the page's head by the bench's server, for the loads timed with no DevTools:
+// the time of the page's first draw, POSTed to the server half a second later, with the visit's
+// number (kept in the tab's session storage); after the first visit, once the site's worker (if
+// it has one) is ready, with every file kept, the page is loaded again: the second visit.
+const firstDrawReport = `<script>
+(function () {
+  var drawn = 0;
+  [WebGLRenderingContext, WebGL2RenderingContext].forEach(function (type) {
+    ['drawArrays', 'drawElements'].forEach(function (name) {
+      var draw = type.prototype[name];
+      type.prototype[name] = function () {
+        if (!drawn) {
+          drawn = performance.now();
+          setTimeout(report, 500);
+        }
+        return draw.apply(this, arguments);
+      };
+    });
+  });
+  function report() {
+    var visit = Number(sessionStorage.getItem('bench-visit') || 0) + 1;
+    sessionStorage.setItem('bench-visit', visit);
+    fetch('bench-first-draw', { method: 'POST', body: JSON.stringify({ visit: visit, ms: drawn }) }).then(function () {
+      if (visit > 1) return;
+      (window.siteWorker ? navigator.serviceWorker.ready : Promise.resolve()).then(function () {
+        setTimeout(function () { location.reload(); }, 500);
+      });
+    });
+  }
+})();
+</script>`;
+
+// The folder served with the report above at the top of its page's head; reported(visit) is
+// then told each report.
+function reportingServer(dir) {
+  return new Promise((resolve) => {
+    const served = { reported: null };
+    served.server = serve(dir, 0, (address) => resolve(Object.assign(served, { address })), {
+      page: (text) => text.replace('<head>', '<head>' + firstDrawReport),
+      post: (pathname, body) => {
+        if (pathname === '/bench-first-draw' && served.reported) served.reported(JSON.parse(body));
+      },
+    });
+  });
+}
+
+// The first and the second visit's time to the first draw, in ms from the start of navigation,
+// in a browser of its own: Chromium headless with a new profile, as a player has it, no DevTools
+// attached. Under DevTools, as Playwright drives a browser, V8 records the stack of every error
+// made, console line written and request sent by a script, and collects the script's source
+// positions for it: a script that came with a full code cache (the game's, from its worker's
+// cache) is parsed again whole, 7 ms here, and the pages' other such costs differ too.
+async function playerVisits(served) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-bench-'));
+  const browser = spawn('/usr/bin/chromium', ['--headless', '--no-sandbox', '--enable-unsafe-swiftshader',
+    '--no-first-run', '--mute-audio', '--window-size=800,622', `--user-data-dir=${profile}`, served.address],
+  { stdio: 'ignore', detached: true });
+  const times = [null, null];
+  let timer = null;
+  try {
+    await new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error(`no first draws reported by ${served.address} in 60 s`)), 60000);
+      served.reported = (report) => {
+        times[report.visit - 1] = report.ms;
+        if (times.every((ms) => ms !== null)) resolve();
+      };
+    });
+  } finally {
+    clearTimeout(timer);
+    served.reported = null;
+    const exited = new Promise((resolve) => browser.once('exit', resolve));
+    process.kill(-browser.pid, 'SIGKILL');
+    await exited;
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return times;
 }
 
 // From a press to the end of the first animation frame whose picture shows its effect, on the
@@ -229,11 +312,26 @@ async function main() {
     console.log(`browser load to first frame: game ${gameLoad.toFixed(0)} ms, floor page ${floorLoad.toFixed(0)} ms,` +
                 ` ratio ${(gameLoad / floorLoad).toFixed(2)} (median of ${loads}; target at most 1.5)`);
 
-    const [gameAgain, floorAgain] = await medians((address) => secondVisitMs(browser, address));
+    // The second visit's target is a player's browser's; under DevTools for comparison.
+    const reporting = [await reportingServer(siteDir), await reportingServer(floorDir)];
+    const visits = [[], []];
+    try {
+      for (let i = 0; i < playerLoads; ++i) {
+        for (const [which, served] of reporting.entries()) visits[which].push(await playerVisits(served));
+      }
+    } finally {
+      for (const served of reporting) served.server.close();
+    }
+    const [[gameFirst, gameAgain], [, floorAgain]] = visits.map((times) => [0, 1].map(
+      (visit) => median(times.map((both) => both[visit]))));
+    const [gameDevTools, floorDevTools] = await medians((address) => secondVisitMs(browser, address));
     console.log(`browser second visit to first frame: game ${gameAgain.toFixed(0)} ms (from its cache),` +
                 ` floor page ${floorAgain.toFixed(0)} ms, ratio ${(gameAgain / floorAgain).toFixed(2)}` +
-                ` (median of ${loads}; target at most 1.2), ${(gameAgain / gameLoad).toFixed(2)} x the first visit` +
-                ' (target below 1)');
+                ` (median of ${playerLoads} in a player's browser, no DevTools; target at most 1.2),` +
+                ` ${(gameAgain / gameFirst).toFixed(2)} x its first visit there (target below 1); under DevTools` +
+                ` game ${gameDevTools.toFixed(0)} ms, floor page ${floorDevTools.toFixed(0)} ms, ratio` +
+                ` ${(gameDevTools / floorDevTools).toFixed(2)}, ${(gameDevTools / gameLoad).toFixed(2)} x the first` +
+                ` visit (median of ${loads})`);
 
     const latencies = await pressLatencies(browser, site, 20);
     const part = (by, which) => median(latencies[by].map((both) => both[which]));

@@ -10,10 +10,21 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-function serve(folder, port, onListening) {
+// The benchmark's hooks, both optional: page(text) gives the text to serve for the site's page
+// (its index.html), post(pathname, body) takes every POST (answered 204).
+function serve(folder, port, onListening, hooks = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (request.method === 'POST' && hooks.post) {
+      let body = '';
+      request.on('data', (chunk) => { body += chunk; });
+      request.on('end', () => {
+        hooks.post(wanted, body);
+        response.writeHead(204).end();
+      });
+      return;
+    }
     const file = path.join(root, wanted.endsWith('/') ? wanted + 'index.html' : wanted);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
@@ -24,9 +35,10 @@ function serve(folder, port, onListening) {
         response.writeHead(404).end();
         return;
       }
+      const page = hooks.page && file === path.join(root, 'index.html');
       response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                                 'Cache-Control': 'no-cache' });
-      response.end(bytes);
+      response.end(page ? hooks.page(bytes.toString()) : bytes);
     });
   });
   server.listen(port, '127.0.0.1', () => onListening(`http://127.0.0.1:${server.address().port}/`));
