@@ -311,6 +311,22 @@ const bounds = { menu: 0.02, options: 0.02, play: 0.08 };
 // The browser's languages for each check's page: English but where a check asks for another.
 const pageLocales = { language: 'de-DE' };
 
+// A page script: every texture upload GL is given, in window.uploads as its size and an FNV-1a
+// checksum of its texels ("800x600:1234").
+function recordUploads() {
+  window.uploads = [];
+  for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+    const upload = type.prototype.texSubImage2D;
+    type.prototype.texSubImage2D = function (...args) {
+      const texels = args[8];
+      let sum = 2166136261;
+      for (let i = 0; texels instanceof Uint8Array && i < texels.length; ++i) sum = Math.imul(sum ^ texels[i], 16777619) >>> 0;
+      window.uploads.push(`${args[4]}x${args[5]}:${sum}`);
+      return upload.apply(this, args);
+    };
+  }
+}
+
 const checks = {
   // A page whose browser speaks German shows the German menu, as the desktop game does under
   // LANG=de_DE.UTF-8; the options page's language row then shows French, kept in IndexedDB, and
@@ -900,19 +916,7 @@ Object.assign(checks, {
   // texture's upload, in order, has the same size and texels. Without the worker's pictures (gone
   // from its cache) the game decodes them itself again, with the same texels.
   async menu_pictures(context, address) {
-    await context.addInitScript(() => {
-      window.uploads = [];
-      for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
-        const upload = type.prototype.texSubImage2D;
-        type.prototype.texSubImage2D = function (...args) {
-          const texels = args[8];
-          let sum = 2166136261;
-          for (let i = 0; texels instanceof Uint8Array && i < texels.length; ++i) sum = Math.imul(sum ^ texels[i], 16777619) >>> 0;
-          window.uploads.push(`${args[4]}x${args[5]}:${sum}`);
-          return upload.apply(this, args);
-        };
-      }
-    });
+    await context.addInitScript(recordUploads);
     const visit = async () => {
       const page = await openPage(context, address);
       await waitUntil(() => page.evaluate(() => window.uploads.length >= 10), 10000);
@@ -954,7 +958,6 @@ Object.assign(checks, {
       const own = await browser.newContext();
       await own.addInitScript((failing) => {
         window.flagReadsBeforeDraw = 0;
-        window.uploads = [];
         let drawn = false;
         let failNext = failing;
         for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
@@ -973,15 +976,9 @@ Object.assign(checks, {
               return draw.apply(this, args);
             };
           }
-          const upload = type.prototype.texSubImage2D;
-          type.prototype.texSubImage2D = function (...args) {
-            let sum = 2166136261;
-            for (let i = 0; args[8] instanceof Uint8Array && i < args[8].length; ++i) sum = Math.imul(sum ^ args[8][i], 16777619) >>> 0;
-            window.uploads.push(`${args[4]}x${args[5]}:${sum}`);
-            return upload.apply(this, args);
-          };
         }
       }, failing);
+      await own.addInitScript(recordUploads);
       const page = await openPage(own, address);
       await pause(1000);
       const seen = await page.evaluate(() => ({
