@@ -95,6 +95,8 @@ void defer_upload_checks()
 // again, checked, which costs only the time.
 bool check_deferred_uploads()
 {
+    if (!upload_checks_deferred)
+        return true;
     upload_checks_deferred = false;
     const bool made = glGetError() == GL_NO_ERROR;
     if (made) {

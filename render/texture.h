@@ -19,5 +19,6 @@ void delete_texture(Sprite &sprite);
 // preparation, which the page would otherwise wait for before its first frame.
 void defer_upload_checks();
 // Reads GL's error flag once for the textures made since defer_upload_checks and logs them as
-// made; false (nothing logged) when it holds an error, the textures then of no known state.
+// made; false (nothing logged) when it holds an error, the textures then of no known state. True
+// at once, the flag not read, when no check is owed.
 bool check_deferred_uploads();
